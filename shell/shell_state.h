@@ -1,0 +1,22 @@
+// shell_state.h: ShellState, the platform handles that the display and the shell share. Made in
+// the main window's WM_CREATE and released in its WM_DESTROY; all null at start.
+#pragma once
+
+#include <windows.h>
+#include <aygshell.h>
+
+struct ShellStateRecord {
+    HINSTANCE instance;
+    HWND mainWindow;
+    HWND menuBar;
+    HDC backBufferSurface;
+    HBITMAP backBufferBitmap;
+    HGDIOBJ backBufferReplaced;
+    HDC tileStripSurface;
+    HBITMAP tileStripBitmap;
+    HGDIOBJ tileStripReplaced;
+    SHACTIVATEINFO activateInfo;
+};
+
+// Defined in shell/shell_state.cpp, zero-initialised.
+extern ShellStateRecord ShellState;
