@@ -102,14 +102,18 @@ std::unique_ptr<Glyph> Render(FontState& s, char32_t code) {
     g->advance = static_cast<int>((slot->advance.x + 32) >> 6);
     g->left = slot->bitmap_left;
     g->top = slot->bitmap_top;
-    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.buffer != nullptr) {
+    const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO; // a face with bitmap strikes only
+    if ((gray || mono) && bm.buffer != nullptr) {
         g->width = static_cast<int>(bm.width);
         g->rows = static_cast<int>(bm.rows);
         g->coverage.resize(static_cast<std::size_t>(g->width) * g->rows);
         for (int y = 0; y < g->rows; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < g->width; ++x) {
-                g->coverage[static_cast<std::size_t>(y) * g->width + x] = row[x];
+                const unsigned v = gray ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255u;
+                g->coverage[static_cast<std::size_t>(y) * g->width + x] =
+                    static_cast<std::uint8_t>(v);
             }
         }
     }
