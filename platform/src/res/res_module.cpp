@@ -119,7 +119,7 @@ namespace vantrel {
 HINSTANCE RegisterModule(const void* data, std::size_t size, std::string* error) {
     std::string reason;
     auto module = std::make_unique<res::Module>();
-    if (data == nullptr) {
+    if (data == nullptr && size != 0) {
         reason = "no resource image";
     } else {
         module->image = {static_cast<const std::uint8_t*>(data), size};
