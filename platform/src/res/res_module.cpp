@@ -43,8 +43,11 @@ bool ResIdFromArgument(LPCWSTR argument, ResId& id) {
     if (text.size() > 1 && text[0] == u'#') {
         unsigned long value = 0;
         for (std::size_t i = 1; i < text.size(); ++i) {
-            if (text[i] < u'0' || text[i] > u'9' ||
-                (value = value * 10 + (text[i] - u'0')) > 0xFFFF) {
+            if (text[i] < u'0' || text[i] > u'9') {
+                return false;
+            }
+            value = value * 10 + (text[i] - u'0');
+            if (value > 0xFFFF) {
                 return false;
             }
         }
