@@ -137,10 +137,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return true;
     }
     if (options.headless) {
-        if (options.scale || frameMsGiven || !options.record.empty()) {
-            error = std::string(options.scale  ? "'--scale'"
-                                : frameMsGiven ? "'--frame-ms'"
-                                               : "'--record'") +
+        if (options.scale || frameMsGiven) {
+            error = std::string(options.scale ? "'--scale'" : "'--frame-ms'") +
                     " is for the desktop window, not with '--headless'";
             return false;
         }
@@ -159,9 +157,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 std::string UsageText() {
-    return "usage: vantrel [--seed N] [--trace FILE] [--scale N] [--frame-ms MS] [--record FILE]\n"
+    return "usage: vantrel [--seed N] [--trace FILE] [--record FILE] [--scale N] [--frame-ms MS]\n"
            "       vantrel --headless [--seed N] [--events FILE] [--trace FILE] [--frames DIR]\n"
-           "               [--png FILE] [--desktop NAME]\n"
+           "               [--png FILE] [--record FILE] [--desktop NAME]\n"
            "\n"
            "Plays the game in a window on the desktop, or headless from an events file.\n"
            "\n"
@@ -169,21 +167,21 @@ std::string UsageText() {
            "  --version        show the version and exit\n"
            "  --seed N         seed the gems with N (0 to 4294967295) instead of the clock\n"
            "  --trace FILE     write every event and frame's game state to FILE as JSON Lines\n"
+           "  --record FILE    write the input as an events file that --headless --events\n"
+           "                   replays (with the seed used, taken from the clock if not given)\n"
            "desktop window:\n"
-           "  --scale N        show the screen N times larger (1 to 8; default: the largest up\n"
-           "                   to 4 that fits the display)\n"
+           "  --scale N        show the screen N times larger (1 to 8; default: the largest\n"
+           "                   up to 4 that fits the display)\n"
            "  --frame-ms MS    hold each frame MS milliseconds (0 to 1000, fractions allowed;\n"
            "                   0: as fast as drawing goes; default 16.667)\n"
-           "  --record FILE    write the game as an events file that '--headless --events' "
-           "replays\n"
            "headless:\n"
            "  --headless       run without a display, fed by the events file\n"
-           "  --events FILE    the events to play, one a line (a first line 'seed N' sets the "
-           "seed\n"
-           "                   when --seed is not given)\n"
+           "  --events FILE    the events to play, one a line (a first line 'seed N' sets\n"
+           "                   the seed when --seed is not given)\n"
            "  --frames DIR     write each frame's 240x270 picture as DIR/000001.png, ...\n"
-           "  --png FILE       write the whole 240x322 screen to FILE once the last event is done\n"
-           "  --desktop NAME   share the named desktop with other headless runs (single instance)\n"
+           "  --png FILE       write the whole 240x322 screen to FILE once the last event\n"
+           "                   is handled\n"
+           "  --desktop NAME   share the named desktop with other headless runs\n"
            "\n"
            "Events: down X Y | move X Y | up (client pixels); pen down|move|up X Y (screen\n"
            "pixels); key CTRL+A | key CTRL+Q; command N; close; wait-front MS. '#' starts a\n"

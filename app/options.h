@@ -21,7 +21,7 @@ struct Options {
     std::string desktop;
     std::optional<int> scale;       // desktop, 1 to 8; unset: the largest up to 4 that fits
     double frameMs = 1000.0 / 60.0; // desktop; 0: as fast as drawing goes
-    std::string record;             // desktop
+    std::string record;             // the input taken, as an events file
 };
 
 inline constexpr int kMaxScale = 8;

@@ -99,9 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--headless", "--scale", "2"},
                 "'--scale' is for the desktop window, not with '--headless'"},
         BadArgs{{"--headless", "--frame-ms", "0"},
-                "'--frame-ms' is for the desktop window, not with '--headless'"},
-        BadArgs{{"--headless", "--record", "r"},
-                "'--record' is for the desktop window, not with '--headless'"}));
+                "'--frame-ms' is for the desktop window, not with '--headless'"}));
 
 } // namespace
 } // namespace vantrel
