@@ -1,0 +1,194 @@
+// gdi_blit.cpp: BitBlt and the single-pixel calls. Every copy is cut to the source surface and
+// to the destination's clip before a single pixel moves, so no argument reaches foreign memory.
+#include <windows.h>
+
+#include <cstring>
+
+#include "gdi/gdi_objects.h"
+
+using namespace vantrel;
+using namespace vantrel::gdi;
+
+namespace {
+
+// Rows of one blit, once both rectangles are cut to size.
+struct Span {
+    std::uint32_t* dst;
+    const std::uint32_t* src;
+    std::size_t dstStride;
+    std::size_t srcStride;
+    std::size_t width;
+    std::size_t rows;
+};
+
+void CopyRows(const Span& s, bool overlapDown) {
+    const std::size_t bytes = s.width * sizeof(std::uint32_t);
+    if (overlapDown) {
+        // Source above destination in one area: go bottom-up so no row is read after it is hit.
+        for (std::size_t r = s.rows; r-- > 0;) {
+            std::memmove(s.dst + r * s.dstStride, s.src + r * s.srcStride, bytes);
+        }
+        return;
+    }
+    for (std::size_t r = 0; r < s.rows; ++r) {
+        std::memmove(s.dst + r * s.dstStride, s.src + r * s.srcStride, bytes);
+    }
+}
+
+void XorRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        d[i] ^= s[i];
+    }
+}
+
+void XorRows(const Span& s, bool overlapDown, bool sameRowsRight) {
+    if (overlapDown || sameRowsRight) {
+        // Overlapping within one area: walk backwards in both directions, pixel by pixel.
+        for (std::size_t r = s.rows; r-- > 0;) {
+            std::uint32_t* d = s.dst + r * s.dstStride;
+            const std::uint32_t* src = s.src + r * s.srcStride;
+            for (std::size_t i = s.width; i-- > 0;) {
+                d[i] ^= src[i];
+            }
+        }
+        return;
+    }
+    for (std::size_t r = 0; r < s.rows; ++r) {
+        const std::uint32_t* src = s.src + r * s.srcStride;
+        std::uint32_t* d = s.dst + r * s.dstStride;
+        if (src == d) {
+            std::memset(d, 0, s.width * sizeof(std::uint32_t));
+        } else if (d + s.width <= src || src + s.width <= d) {
+            XorRow(d, src, s.width);
+        } else {
+            for (std::size_t i = 0; i < s.width; ++i) {
+                d[i] ^= src[i];
+            }
+        }
+    }
+}
+
+void FillRows(std::uint32_t* dst, std::size_t stride, std::size_t width, std::size_t rows,
+              std::uint32_t pixel) {
+    for (std::size_t r = 0; r < rows; ++r) {
+        std::uint32_t* d = dst + r * stride;
+        for (std::size_t i = 0; i < width; ++i) {
+            d[i] = pixel;
+        }
+    }
+}
+
+// Cuts [from, from + size) on both sides to the bounds given, in 64 bits so no sum overflows.
+// `lo`/`hi` come back as offsets into the requested extent.
+void CutAxis(long long dstFrom, long long dstLo, long long dstHi, long long& lo, long long& hi) {
+    if (dstFrom + lo < dstLo) {
+        lo = dstLo - dstFrom;
+    }
+    if (dstFrom + hi > dstHi) {
+        hi = dstHi - dstFrom;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+    Dc* dst = FindDc(hdc);
+    if (dst == nullptr) {
+        return FALSE;
+    }
+    const bool usesSource = rop == SRCCOPY || rop == SRCINVERT;
+    if (!usesSource && rop != BLACKNESS && rop != WHITENESS) {
+        return FALSE;
+    }
+    Dc* src = nullptr;
+    if (usesSource) {
+        src = FindDc(hdcSrc);
+        if (src == nullptr) {
+            return FALSE;
+        }
+    }
+    // A negative or zero extent draws nothing and is not an error.
+    if (cx <= 0 || cy <= 0) {
+        return TRUE;
+    }
+
+    long long l = 0, t = 0, r = cx, b = cy;
+    const RECT db = DcBounds(*dst);
+    CutAxis(x, db.left, db.right, l, r);
+    CutAxis(y, db.top, db.bottom, t, b);
+    if (src != nullptr) {
+        // The part of the source outside its surface copies nothing: the destination keeps
+        // its pixels there, as Windows does for a memory bitmap.
+        const RECT sb = DcBounds(*src);
+        CutAxis(x1, sb.left, sb.right, l, r);
+        CutAxis(y1, sb.top, sb.bottom, t, b);
+    }
+    if (r <= l || b <= t) {
+        return TRUE;
+    }
+
+    const long long dx = x + l + dst->origin.x;
+    const long long dy = y + t + dst->origin.y;
+    const std::size_t width = static_cast<std::size_t>(r - l);
+    const std::size_t rows = static_cast<std::size_t>(b - t);
+    std::uint32_t* dp =
+        dst->pixels + static_cast<std::size_t>(dy) * dst->width + static_cast<std::size_t>(dx);
+    MarkDirty(*dst, RECT{static_cast<LONG>(dx), static_cast<LONG>(dy),
+                         static_cast<LONG>(dx + static_cast<long long>(width)),
+                         static_cast<LONG>(dy + static_cast<long long>(rows))});
+
+    if (src == nullptr) {
+        FillRows(dp, dst->width, width, rows, rop == WHITENESS ? 0xFFFFFFu : 0u);
+        return TRUE;
+    }
+    const long long sx = x1 + l + src->origin.x;
+    const long long sy = y1 + t + src->origin.y;
+    const std::uint32_t* sp =
+        src->pixels + static_cast<std::size_t>(sy) * src->width + static_cast<std::size_t>(sx);
+    Span span{
+        dp,    sp,  static_cast<std::size_t>(dst->width), static_cast<std::size_t>(src->width),
+        width, rows};
+    const bool sameArea = dst->pixels == src->pixels;
+    const bool overlapDown = sameArea && dy > sy;
+    if (rop == SRCCOPY) {
+        CopyRows(span, overlapDown);
+    } else {
+        XorRows(span, overlapDown, sameArea && dy == sy && dx > sx);
+    }
+    return TRUE;
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    Dc* dc = FindDc(hdc);
+    if (dc == nullptr) {
+        return CLR_INVALID;
+    }
+    const long long ax = static_cast<long long>(x) + dc->origin.x;
+    const long long ay = static_cast<long long>(y) + dc->origin.y;
+    if (ax < dc->clip.left || ax >= dc->clip.right || ay < dc->clip.top || ay >= dc->clip.bottom) {
+        return CLR_INVALID;
+    }
+    const std::uint32_t pixel = ColorToPixel(color);
+    dc->pixels[static_cast<std::size_t>(ay) * dc->width + static_cast<std::size_t>(ax)] = pixel;
+    MarkDirty(*dc, RECT{static_cast<LONG>(ax), static_cast<LONG>(ay), static_cast<LONG>(ax + 1),
+                        static_cast<LONG>(ay + 1)});
+    return PixelToColor(pixel);
+}
+
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+    const Dc* dc = FindDc(hdc);
+    if (dc == nullptr) {
+        return CLR_INVALID;
+    }
+    const long long ax = static_cast<long long>(x) + dc->origin.x;
+    const long long ay = static_cast<long long>(y) + dc->origin.y;
+    if (ax < dc->clip.left || ax >= dc->clip.right || ay < dc->clip.top || ay >= dc->clip.bottom) {
+        return CLR_INVALID;
+    }
+    return PixelToColor(
+        dc->pixels[static_cast<std::size_t>(ay) * dc->width + static_cast<std::size_t>(ax)]);
+}
+
+} // extern "C"

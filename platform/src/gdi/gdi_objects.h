@@ -1,0 +1,117 @@
+// gdi_objects.h: the records behind drawing handles (contexts, bitmaps, pens, brushes, fonts),
+// their tables and stock objects, and the checked lookups every drawing call goes through.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "handles.h"
+
+namespace vantrel::gdi {
+
+// Win32 COLORREF is 0x00BBGGRR; our pixels are 0x00RRGGBB.
+inline std::uint32_t ColorToPixel(COLORREF c) {
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline COLORREF PixelToColor(std::uint32_t p) {
+    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool stock = false;
+    // The context it is selected into (a bitmap lives in at most one); 0 when free.
+    std::uintptr_t selectedInto = 0;
+};
+
+struct Pen {
+    int style = PS_SOLID;
+    int width = 1;
+    std::uint32_t pixel = 0;
+    bool stock = false;
+    int selections = 0;
+};
+
+struct Brush {
+    bool hollow = false;
+    std::uint32_t pixel = 0;
+    bool stock = false;
+    int selections = 0;
+};
+
+struct Font {
+    bool stock = false;
+    int selections = 0;
+};
+
+// A context draws onto an area of pixels: a memory context onto its selected bitmap, a target
+// context onto the window system's screen. `clip` is in area coordinates and already cut to
+// the area; context coordinates map to the area by adding `origin`.
+struct Dc {
+    bool target = false;
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    POINT origin{0, 0};
+    RECT clip{0, 0, 0, 0};
+    RECT dirty{0, 0, 0, 0};
+
+    Bitmap* bitmap = nullptr; // memory contexts only; never null for them
+    std::uintptr_t bitmapHandle = 0;
+    Pen* pen = nullptr;
+    std::uintptr_t penHandle = 0;
+    Brush* brush = nullptr;
+    std::uintptr_t brushHandle = 0;
+    std::uintptr_t fontHandle = 0;
+
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+};
+
+struct Tables {
+    HandleTable<Dc> dcs{HandleKind::Dc};
+    HandleTable<Bitmap> bitmaps{HandleKind::Bitmap};
+    HandleTable<Pen> pens{HandleKind::Pen};
+    HandleTable<Brush> brushes{HandleKind::Brush};
+    HandleTable<Font> fonts{HandleKind::Font};
+    // Stock handles by GetStockObject index (0 where the index names none).
+    std::uintptr_t stock[SYSTEM_FONT + 1] = {};
+    std::uintptr_t stockBitmap = 0;
+    std::size_t stockCount = 0;
+};
+
+// The one set of tables, with the stock objects made on first use.
+Tables& Objects();
+
+inline Dc* FindDc(HDC dc) {
+    return Objects().dcs.Find(HandleValue(dc));
+}
+
+// Context bounds in the context's own coordinates (the clip moved by the origin).
+inline RECT DcBounds(const Dc& dc) {
+    return RECT{dc.clip.left - dc.origin.x, dc.clip.top - dc.origin.y, dc.clip.right - dc.origin.x,
+                dc.clip.bottom - dc.origin.y};
+}
+
+// Widens the dirty rectangle by a rectangle in area coordinates (non-empty).
+void MarkDirty(Dc& dc, const RECT& areaRect);
+
+// Fills the part of `rect` (context coordinates) inside the context's clip and `limit` (also
+// context coordinates) with one pixel value.
+void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel);
+
+// The intersection of two rectangles; empty ones come out with right <= left or bottom <= top.
+inline RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+inline bool IsEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+} // namespace vantrel::gdi

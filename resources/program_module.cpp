@@ -1,0 +1,21 @@
+// program_module.cpp: the program's own module, made from the compiled resources embedded at
+// build time. Calls only the platform's RegisterModule.
+#include <vantrel/resources.h>
+
+#include <cstddef>
+
+namespace vantrel::embedded {
+extern const unsigned char kProgramResources[];
+extern const std::size_t kProgramResourcesSize;
+} // namespace vantrel::embedded
+
+namespace vantrel {
+
+// Called by the program's entry (and tests) for the instance handed to AppMain.
+HINSTANCE ProgramModule() {
+    static const HINSTANCE module =
+        RegisterModule(embedded::kProgramResources, embedded::kProgramResourcesSize);
+    return module;
+}
+
+} // namespace vantrel
