@@ -103,6 +103,8 @@ class SdlHost final : public Host {
         // A puzzle left on screen must not keep the desktop awake or out of compositing.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The window's class, which the desktop entry's StartupWMClass names.
+        SDL_SetHint(SDL_HINT_APP_NAME, "Vantrel");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             if (error != nullptr) {
                 *error =
