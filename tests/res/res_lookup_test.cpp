@@ -292,3 +292,49 @@ TEST(ResLookup, IconsDecodeEveryImageAndPickBySize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ResLookup, AnUnregisteredModuleAndWhatWasMadeFromItAreRefused) {
+    Bytes image = EmptyImage();
+    AddEntry(image, 6, 1, Block({{1, u"Vantrel"}}));
+    AddEntry(image, 3, 1, IconDib(16));
+    AddEntry(image, 14, 101, Group({{16, 1}}));
+    HINSTANCE module = Register(image);
+    HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(6));
+    ASSERT_NE(info, nullptr);
+    HGLOBAL loaded = LoadResource(module, info);
+    ASSERT_NE(LockResource(loaded), nullptr);
+    HICON icon = LoadIconW(module, MAKEINTRESOURCEW(101));
+    ASSERT_NE(icon, nullptr);
+
+    vantrel::UnregisterModule(module);
+    WCHAR text[16];
+    EXPECT_EQ(LoadStringW(module, 1, text, 16), 0);
+    EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(6)), nullptr);
+    EXPECT_EQ(SizeofResource(module, info), 0u);
+    EXPECT_EQ(LoadResource(module, info), nullptr);
+    EXPECT_EQ(LockResource(loaded), nullptr);
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    EXPECT_FALSE(vantrel::res::IconImage(icon, 16, width, height, argb));
+    EXPECT_FALSE(DestroyIcon(icon));
+    vantrel::UnregisterModule(module); // twice, and with handles that are no module
+    vantrel::UnregisterModule(nullptr);
+    vantrel::UnregisterModule(reinterpret_cast<HINSTANCE>(icon));
+}
+
+TEST(ResLookup, UnregisteringFreesTheModuleSlot) {
+    // More images than the module table holds at once, each forgotten after use.
+    Bytes image = EmptyImage();
+    AddEntry(image, 6, 1, Block({{1, u"A"}}));
+    for (int i = 0; i < 70000; ++i) {
+        HINSTANCE module = vantrel::RegisterModule(image.data(), image.size());
+        ASSERT_NE(module, nullptr) << i;
+        ASSERT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(6)), nullptr);
+        vantrel::UnregisterModule(module);
+    }
+}
+
+} // namespace

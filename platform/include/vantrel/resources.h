@@ -14,6 +14,11 @@ namespace vantrel {
 // Null, with a one-line reason in `error`, when the image is malformed.
 HINSTANCE RegisterModule(const void* data, std::size_t size, std::string* error = nullptr);
 
+// Forgets a module made by RegisterModule, with the found resources, icons and accelerator
+// tables made from it; its bytes may go after this. For tools and fuzz targets that read many
+// images in one process. Does nothing for a handle that is no such module.
+void UnregisterModule(HINSTANCE module);
+
 // The program's own resources, compiled from resources/vantrel.rc into the binary.
 HINSTANCE ProgramModule();
 

@@ -141,6 +141,29 @@ HINSTANCE RegisterModule(const void* data, std::size_t size, std::string* error)
     return nullptr;
 }
 
+void UnregisterModule(HINSTANCE instance) {
+    res::Registry& registry = res::TheRegistry();
+    res::Module* module = res::FindModule(instance);
+    if (module == nullptr) {
+        return;
+    }
+    for (const auto& [entry, handle] : module->sharedIcons) {
+        registry.icons.Remove(handle);
+    }
+    for (const auto& [entry, handle] : module->sharedAccels) {
+        registry.accels.Remove(handle);
+    }
+    for (std::uintptr_t info : module->infoHandles) {
+        if (info != 0) {
+            registry.infos.Remove(info);
+        }
+    }
+    for (const res::ResEntry& entry : module->entries) {
+        registry.loaded.erase(entry.data.data());
+    }
+    registry.modules.Remove(HandleValue(instance));
+}
+
 } // namespace vantrel
 
 using namespace vantrel;
