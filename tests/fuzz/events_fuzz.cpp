@@ -1,0 +1,73 @@
+// events_fuzz.cpp: fuzz target: the runner's events file reader on arbitrary text. A refused
+// script leaves nothing behind and says why on one line; an accepted one holds only events in
+// range, and written back line by line it reads the same again.
+#include "fuzz_bytes.h"
+
+#include "app/events.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using vantrel::ScriptEvent;
+using vantrel::fuzz::Require;
+
+bool InRange(const ScriptEvent& e) {
+    switch (e.kind) {
+    case ScriptEvent::Kind::Down:
+    case ScriptEvent::Kind::Move:
+        return e.x >= 0 && e.y >= 0 && e.x <= vantrel::kMaxClientCoordinate &&
+               e.y <= vantrel::kMaxClientCoordinate;
+    case ScriptEvent::Kind::PenDown:
+    case ScriptEvent::Kind::PenMove:
+    case ScriptEvent::Kind::PenUp:
+        return e.x >= 0 && e.y >= 0 && e.x < vantrel::kScreenPixelsWide &&
+               e.y < vantrel::kScreenPixelsHigh;
+    case ScriptEvent::Kind::Key:
+        return e.letter >= 'A' && e.letter <= 'Z';
+    case ScriptEvent::Kind::WaitFront:
+        return e.value <= vantrel::kMaxWaitMs;
+    default:
+        return true;
+    }
+}
+
+bool Same(const ScriptEvent& a, const ScriptEvent& b) {
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.letter == b.letter &&
+           a.control == b.control && a.value == b.value;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    vantrel::EventScript script;
+    std::string error;
+    if (!vantrel::ParseEvents(text, script, error)) {
+        Require(!error.empty(), "a refused script without a reason");
+        Require(error.find('\n') == std::string::npos, "a reason of more than one line");
+        Require(script.events.empty() && !script.seed.has_value(), "a refused script kept events");
+        return 0;
+    }
+    std::string again;
+    if (script.seed.has_value()) {
+        again = "seed " + std::to_string(*script.seed) + "\n";
+    }
+    int previousLine = 0;
+    for (const ScriptEvent& e : script.events) {
+        Require(InRange(e), "an accepted event out of range");
+        Require(e.line > previousLine, "events out of line order");
+        previousLine = e.line;
+        (void)vantrel::EventTraceLine(e);
+        again += vantrel::FormatEvent(e) + "\n";
+    }
+    vantrel::EventScript reread;
+    Require(vantrel::ParseEvents(again, reread, error), "a written script is refused");
+    Require(reread.seed == script.seed, "the seed changed on the way back");
+    Require(reread.events.size() == script.events.size(), "events lost on the way back");
+    for (std::size_t i = 0; i < script.events.size(); ++i) {
+        Require(Same(reread.events[i], script.events[i]), "an event changed on the way back");
+    }
+    return 0;
+}
