@@ -1,0 +1,175 @@
+// soak_main.cpp: the soak run, a program: random moves played headless through the real AppMain
+// and pen events, the game's invariants checked after every message and at every frame, and
+// resident memory and live object counts sampled from move 1,000 to the last.
+//   vantrel_soak [--moves N] [--seed S]     (default 100000 moves)
+// Prints the figures; exits 1 on a broken invariant or when memory or objects grew.
+#include "game_watch.h"
+
+#include "game/game_state.h"
+
+#include <vantrel/gdi.h>
+#include <vantrel/window.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+using vantrel::HostEvent;
+using Kind = vantrel::HostEvent::Kind;
+
+struct Sample {
+    long move = 0;
+    long residentKb = 0;
+    std::size_t gdi = 0;
+    std::size_t windows = 0;
+};
+
+long ResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) {
+        return -1;
+    }
+    long pages = 0;
+    long resident = 0;
+    int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+Sample Take(long move) {
+    return Sample{move, ResidentKb(), vantrel::LiveGdiObjects(), vantrel::LiveWindows()};
+}
+
+// One move: the pen down on a cell, dragged across the edge onto a random neighbour, lifted.
+struct MoveFeed {
+    long moves = 0;
+    long played = 0;
+    std::mt19937 random;
+    std::deque<HostEvent> pending;
+    Sample first;
+    Sample last;
+    long peakKb = 0;
+
+    bool Next(HostEvent& e) {
+        if (pending.empty()) {
+            if (played == 1000 || (played == moves && moves < 1000)) {
+                first = Take(played);
+            }
+            if (played >= 1000 && played % 1000 == 0) {
+                Sample s = Take(played);
+                peakKb = std::max(peakKb, s.residentKb);
+            }
+            if (played == moves) {
+                last = Take(played);
+                return false;
+            }
+            Queue();
+            ++played;
+        }
+        e = pending.front();
+        pending.pop_front();
+        return true;
+    }
+
+    void Queue() {
+        int cell = static_cast<int>(random() % 64);
+        int x = (cell % 8) * 30 + 15;
+        int y = (cell / 8) * 30 + 15 + vantrel::watch::kClientTop;
+        static const int kDx[] = {1, -1, 0, 0};
+        static const int kDy[] = {0, 0, 1, -1};
+        int d = static_cast<int>(random() % 4);
+        auto pen = [](Kind kind, int px, int py) {
+            HostEvent e;
+            e.kind = kind;
+            e.x = px;
+            e.y = py;
+            return e;
+        };
+        pending.push_back(pen(Kind::PenDown, x, y));
+        pending.push_back(pen(Kind::PenMove, x + kDx[d] * 30, y + kDy[d] * 30));
+        pending.push_back(pen(Kind::PenUp, x + kDx[d] * 30, y + kDy[d] * 30));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long moves = 100000;
+    std::uint32_t seed = 20261218;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--moves") == 0 && i + 1 < argc) {
+            moves = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else {
+            std::fprintf(stderr, "usage: vantrel_soak [--moves N] [--seed S]\n");
+            return 2;
+        }
+    }
+    if (moves < 1) {
+        std::fprintf(stderr, "vantrel_soak: --moves must be at least 1\n");
+        return 2;
+    }
+    auto feed = std::make_shared<MoveFeed>();
+    feed->moves = moves;
+    feed->random.seed(seed);
+    long broken = 0;
+    std::string firstBroken;
+    auto start = std::chrono::steady_clock::now();
+    vantrel::watch::Figures f =
+        vantrel::watch::RunWatchedGame([feed](HostEvent& e) { return feed->Next(e); }, seed,
+                                       [&](const std::string& why) {
+                                           if (broken++ == 0) {
+                                               firstBroken = why;
+                                           }
+                                       });
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Sample& a = feed->first;
+    const Sample& b = feed->last;
+    long growthKb = b.residentKb - a.residentKb;
+
+    std::printf("soak: %ld moves (seed %u) in %.1f s, %.0f moves/s\n", feed->played, seed, seconds,
+                feed->played / seconds);
+    std::printf("  messages %llu, frames %llu, invariant checks %llu, broken %ld\n",
+                static_cast<unsigned long long>(f.messages),
+                static_cast<unsigned long long>(f.frames),
+                static_cast<unsigned long long>(f.checks), broken);
+    std::printf("  final score %d, level %d\n", GameState.score, GameState.level);
+    std::printf("  resident memory: %ld KB at move %ld, %ld KB at move %ld (growth %ld KB, "
+                "peak %ld KB)\n",
+                a.residentKb, a.move, b.residentKb, b.move, growthKb, feed->peakKb);
+    std::printf("  live drawing objects: %zu at move %ld, %zu at move %ld\n", a.gdi, a.move, b.gdi,
+                b.move);
+    std::printf("  live windows: %zu at move %ld, %zu at move %ld\n", a.windows, a.move, b.windows,
+                b.move);
+    bool ok = true;
+    if (broken != 0) {
+        std::printf("FAIL: %ld broken checks, the first: %s\n", broken, firstBroken.c_str());
+        ok = false;
+    }
+    if (b.gdi != a.gdi || b.windows != a.windows) {
+        std::printf("FAIL: live objects changed\n");
+        ok = false;
+    }
+    // The allocator may keep a page or two more; anything past that is a leak.
+    constexpr long kSlackKb = 256;
+    if (growthKb > kSlackKb) {
+        std::printf("FAIL: resident memory grew by %ld KB\n", growthKb);
+        ok = false;
+    }
+    if (f.exitCode != 0) {
+        std::printf("FAIL: exit code %d\n", f.exitCode);
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}
