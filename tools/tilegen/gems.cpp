@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace vantrel::tilegen {
@@ -21,6 +23,15 @@ std::uint32_t Lit(const Ramp& ramp, Vec n) {
     int last = static_cast<int>(ramp.size()) - 1;
     int i = static_cast<int>(std::lround((1 - b) / 2 * last));
     return ramp[std::clamp(i, 0, last)];
+}
+
+// A pixel and its mirror images across the square's two middle lines.
+std::vector<std::pair<int, int>> Mirrored(std::initializer_list<std::pair<int, int>> pixels) {
+    std::vector<std::pair<int, int>> out;
+    for (auto [x, y] : pixels)
+        for (auto [mx, my] : {std::pair{x, y}, {29 - x, y}, {x, 29 - y}, {29 - x, 29 - y}})
+            out.push_back({mx, my});
+    return out;
 }
 
 // Which ring facet between an outer and an inner polygon of equal vertex count holds p: the
@@ -41,6 +52,7 @@ GemShape Hexagon() {
     Polygon inner{{15, 8}, {21, 11}, {21, 19}, {15, 22}, {9, 19}, {9, 11}};
     static const Ramp bevels{0xffcc66, 0xff9933, 0xff9900, 0xcc6600, 0x993300};
     GemShape g;
+    g.softened = Mirrored({{13, 0}, {1, 6}});
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [outer, inner](Vec p) -> std::uint32_t {
         if (Contains(inner, p)) {
@@ -74,6 +86,7 @@ GemShape Rhombus() {
     // Edges through the middle of pixels so that the sides step as clean single-pixel stairs.
     Polygon outer{{15, 0.5}, {29.5, 15}, {15, 29.5}, {0.5, 15}};
     GemShape g;
+    g.softened = Mirrored({{13, 1}, {1, 13}});
     g.outline = 1.0;
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [](Vec p) -> std::uint32_t {
@@ -92,7 +105,8 @@ GemShape Rhombus() {
 // Purple triangle with rounded corners: a light violet triangle inside a blue-violet band.
 GemShape Triangle() {
     const double round = 2.5;
-    Polygon outer{{15, 1}, {29, 29}, {1, 29}};
+    // The apex sits above the square so that, once rounded, it comes down to the top row.
+    Polygon outer{{15, -2}, {29, 29}, {1, 29}};
     Polygon core = Inset(outer, round);
     Polygon inner = Inset(outer, 4.5);
     static const Ramp band{0x9966ff, 0x6633ff, 0x6633cc, 0x330099};
@@ -113,6 +127,7 @@ GemShape StepCut() {
                   {25.5, 29}, {4.5, 29}, {1, 25.5}, {1, 4.5}};
     static const Ramp reds{0xff9999, 0xff6666, 0xff3333, 0xff0000, 0xcc0000, 0x990000};
     GemShape g;
+    g.softened = Mirrored({{3, 1}, {1, 3}});
     g.outline = 1.0;
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [](Vec p) -> std::uint32_t {
@@ -182,9 +197,10 @@ GemShape Brilliant() {
 
 // Green octagon: a light square table ringed by four trapezoids.
 GemShape Octagon() {
-    Polygon outer{{9.5, 1},   {20.5, 1}, {29, 9.5}, {29, 20.5},
-                  {20.5, 29}, {9.5, 29}, {1, 20.5}, {1, 9.5}};
+    Polygon outer{{7.5, 1},   {22.5, 1}, {29, 7.5}, {29, 22.5},
+                  {22.5, 29}, {7.5, 29}, {1, 22.5}, {1, 7.5}};
     GemShape g;
+    g.softened = Mirrored({{6, 1}, {1, 6}});
     g.outline = 1.0;
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [](Vec p) -> std::uint32_t {
