@@ -56,8 +56,9 @@ GemShape Hexagon() {
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [outer, inner](Vec p) -> std::uint32_t {
         if (Contains(inner, p)) {
-            // A glint in the table's upper left corner.
-            return (p.x - 9) + (p.y - 11) * 1.2 < 4.5 ? 0xffcc66 : 0xff9900;
+            // A glint in the table's upper left, kept off its rim so the table stays whole.
+            bool glint = SignedDistance(inner, p) < -1.4 && (p.x - 9) + (p.y - 11) * 1.2 < 6.5;
+            return glint ? 0xffcc66 : 0xff9900;
         }
         int i = RingFacet(outer, inner, p);
         return Lit(bevels, EdgeNormal(outer, i < 0 ? 0 : i));
@@ -86,13 +87,13 @@ GemShape Rhombus() {
     // Edges through the middle of pixels so that the sides step as clean single-pixel stairs.
     Polygon outer{{15, 0.5}, {29.5, 15}, {15, 29.5}, {0.5, 15}};
     GemShape g;
-    g.softened = Mirrored({{13, 1}, {1, 13}});
+    g.softened = Mirrored({{14, 0}, {0, 14}});
     g.outline = 1.0;
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [](Vec p) -> std::uint32_t {
         bool left = p.x < 15, top = p.y < 15;
         if (top && left)
-            return p.x + p.y < 20.5 && p.x + p.y > 17.5 && p.x > 6 && p.y > 6 ? 0xffffcc : 0xffff66;
+            return p.x + p.y < 20.5 && p.x + p.y > 17.5 && p.x > 6 && p.y > 6 ? 0xffffcc : 0xffff99;
         if (top)
             return 0xffff00;
         if (left)
