@@ -106,8 +106,9 @@ GemShape Rhombus() {
 // Purple triangle with rounded corners: a light violet triangle inside a blue-violet band.
 GemShape Triangle() {
     const double round = 2.5;
-    // The apex sits above the square so that, once rounded, it comes down to the top row.
-    Polygon outer{{15, -2}, {29, 29}, {1, 29}};
+    // Sides at an exact 2:1 slope step cleanly; the apex sits above the square so that, once
+    // rounded, it comes down near the top row, and the rounding keeps the base inside.
+    Polygon outer{{15, -1}, {30, 29}, {0, 29}};
     Polygon core = Inset(outer, round);
     Polygon inner = Inset(outer, 4.5);
     static const Ramp band{0x9966ff, 0x6633ff, 0x6633cc, 0x330099};
