@@ -1,0 +1,36 @@
+// gdi_font.h: the one face the drawing layer has, the system's sans-serif found through
+// fontconfig and rasterised by FreeType at the handheld's small system size, with a glyph cache.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vantrel::gdi {
+
+// An antialiased glyph as FreeType rendered it once: coverage 0..255, `rows` x `width`.
+struct Glyph {
+    int width = 0;
+    int rows = 0;
+    int left = 0; // from the pen position to the first column
+    int top = 0;  // from the baseline up to the first row
+    int advance = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+struct FontMetrics {
+    int ascent = 0;  // baseline below the top of a line
+    int descent = 0; // below the baseline
+    int height = 0;  // of one line
+};
+
+// Loads the face on first use; false when there is none, which is told once on stderr.
+bool FontReady();
+const FontMetrics& Metrics();
+// The cached glyph for a code point; the first request renders it, later ones cost a lookup.
+// Only valid while FontReady() holds.
+const Glyph& GlyphFor(char32_t code);
+
+// For tests: forget the face and the cache; with `withoutFont` the next use finds no font.
+void ResetFontForTesting(bool withoutFont);
+
+} // namespace vantrel::gdi
