@@ -76,9 +76,6 @@ void ReleaseSelections(Dc& dc) {
     }
 }
 
-std::uint32_t KindOf(std::uintptr_t v) {
-    return static_cast<std::uint32_t>((v >> 24) & 0xFF);
-}
 
 } // namespace
 
@@ -200,7 +197,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     }
     Tables& t = Objects();
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
-    switch (static_cast<HandleKind>(KindOf(v))) {
+    switch (HandleKindOf(v)) {
     case HandleKind::Bitmap: {
         Bitmap* b = t.bitmaps.Find(v);
         if (b == nullptr || dc->target) {
@@ -279,7 +276,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
     // As on the handheld: an object still selected into a context is not deleted (FALSE);
     // deleting a stock object is harmless and succeeds without doing anything.
-    switch (static_cast<HandleKind>(KindOf(v))) {
+    switch (HandleKindOf(v)) {
     case HandleKind::Bitmap: {
         Bitmap* b = t.bitmaps.Find(v);
         if (b == nullptr) {
