@@ -99,6 +99,7 @@ void CutAxis(long long dstFrom, long long dstLo, long long dstHi, long long& lo,
 
 extern "C" {
 
+// Called by the painters for every gem, digit and present; by the window system for moves.
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
     Dc* dst = FindDc(hdc);
     if (dst == nullptr) {
@@ -166,6 +167,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     return TRUE;
 }
 
+// Called by tests and tools; the game itself only copies rectangles.
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
@@ -183,6 +185,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return PixelToColor(pixel);
 }
 
+// Called by tests and tools to look at single pixels.
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     const Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
