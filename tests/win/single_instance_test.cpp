@@ -256,7 +256,7 @@ TEST_F(SingleInstanceTest, PrivateAndOtherDesktopsSeeNothing) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // A forged stand-in brings nothing forward.
-    EXPECT_FALSE(SetForegroundWindow(reinterpret_cast<HWND>(0x7E000104)));
+    EXPECT_FALSE(SetForegroundWindow(reinterpret_cast<HWND>(0xF0010004)));
 }
 
 } // namespace

@@ -26,7 +26,8 @@
 namespace vantrel::win {
 namespace {
 
-constexpr auto kProxyKind = static_cast<HandleKind>(0x7E);
+// Stand-ins for other processes' windows: a kind of their own, refused by every window call.
+constexpr auto kProxyKind = static_cast<HandleKind>(15);
 
 struct Proxy {
     std::string path;
