@@ -6,6 +6,7 @@
 #include "win/single_instance.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -249,12 +250,18 @@ TEST_F(SingleInstanceTest, PrivateAndOtherDesktopsSeeNothing) {
         if (FindPublishedWindow(u"TESTWND", u"Second") != nullptr) {
             _exit(32);
         }
-        _exit(FindPublishedWindow(u"TESTWND", u"First") != nullptr ? 0 : 33);
+        int code = FindPublishedWindow(u"TESTWND", u"First") != nullptr ? 0 : 33;
+        // Letting go of the forked copy of the window leaves the parent's listener alone.
+        vantrel::ResetWindowSystem();
+        std::exit(code);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    int live = Connect(vantrel::win::RendezvousPath(u"TESTWND", u"First"));
+    EXPECT_GE(live, 0);
+    close(live);
     // A forged stand-in brings nothing forward.
     EXPECT_FALSE(SetForegroundWindow(reinterpret_cast<HWND>(0xF0010004)));
 }

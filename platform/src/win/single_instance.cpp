@@ -34,6 +34,7 @@ struct Proxy {
 };
 
 struct Published {
+    pid_t owner = 0; // the process that listens; a forked child only lets go of its copies
     std::uintptr_t window = 0;
     std::string path;
     ino_t inode = 0;
@@ -42,11 +43,19 @@ struct Published {
     std::thread thread;
 };
 
+void StopListening(Published& p);
+
 struct Rendezvous {
     std::string desktop; // empty: private to this process
     std::unique_ptr<Published> published;
     HandleTable<Proxy> proxies{kProxyKind};
     std::map<std::string, std::uintptr_t> proxyByPath;
+    // A program that ends with its window still published stops the listener on the way out.
+    ~Rendezvous() {
+        if (published) {
+            StopListening(*published);
+        }
+    }
 };
 
 Rendezvous& R() {
@@ -174,6 +183,20 @@ void Listen(Published* p, Host* host) {
 }
 
 void StopListening(Published& p) {
+    if (p.owner != getpid()) {
+        // A forked copy: the listener thread and the socket belong to the parent. The copy's
+        // thread object names no thread here; it is left behind rather than joined.
+        static std::thread* leftBehind = nullptr;
+        if (p.thread.joinable() && leftBehind == nullptr) {
+            leftBehind = new std::thread(std::move(p.thread));
+        }
+        for (int fd : {p.listenFd, p.stopPipe[0], p.stopPipe[1]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return;
+    }
     if (p.stopPipe[1] >= 0) {
         char c = 'x';
         (void)!write(p.stopPipe[1], &c, 1);
@@ -303,6 +326,7 @@ void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16str
         return;
     }
     auto p = std::make_unique<Published>();
+    p->owner = getpid();
     p->window = HandleValue(hwnd);
     p->path = path;
     p->listenFd = BindListener(path, p->inode);
