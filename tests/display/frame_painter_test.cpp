@@ -12,6 +12,7 @@
 #include "display/frame_painter.h"
 #include "display/layout.h"
 #include "game/game_state.h"
+#include "game/moves.h"
 #include "picture.h"
 #include "screen_fixture.h"
 #include "shell/shell_state.h"
@@ -272,6 +273,37 @@ TEST_F(FramePainterTest, FallingGemsAreVisitedFromTheBottomUp) {
     }
     expected.Copy(GemSquare(GameState.NextTiles[7]), 0, 10, 30, 20, 210, 0);
     PutDigits(expected, "000000");
+    EXPECT_EQ(DrawAndCompare(expected), "");
+}
+
+// A gem that has stopped falling is not drawn again: between two passes it keeps the picture of
+// the last frame that drew it, 30 - f pixels above its cell, until the next full repaint.
+TEST_F(FramePainterTest, GemsThatStoppedFallingKeepTheirLastPicture) {
+    GameState.Board[42] = 0; // column 2: one gap, full after one pass
+    GameState.Board[53] = 0; // column 5: two gaps, still falling in the second pass
+    GameState.Board[61] = 0;
+    GameState.fallOffset = 26;
+    Picture expected = before;
+    for (int cell = 34; cell >= 2; cell -= 8) {
+        PutSquare(expected, GemSquare(0), X(cell), Y(cell));
+        PutSquare(expected, GemSquare(GameState.Board[cell]), X(cell), Y(cell) + 26);
+    }
+    expected.Copy(GemSquare(GameState.NextTiles[2]), 0, 4, 30, 26, 60, 0);
+    for (int cell = 45; cell >= 5; cell -= 8) {
+        PutSquare(expected, GemSquare(0), X(cell), Y(cell));
+        PutSquare(expected, GemSquare(GameState.Board[cell]), X(cell), Y(cell) + 26);
+    }
+    expected.Copy(GemSquare(GameState.NextTiles[5]), 0, 4, 30, 26, 150, 0);
+    PutDigits(expected, "000000");
+    ASSERT_EQ(DrawAndCompare(expected), "");
+
+    ApplyGravityPass();
+    ASSERT_EQ(GameState.Board[61], 0); // column 5 still has its lowest gap
+    GameState.fallOffset = 0;
+    for (int cell = 53; cell >= 5; cell -= 8) {
+        PutSquare(expected, GemSquare(0), X(cell), Y(cell));
+        PutSquare(expected, GemSquare(GameState.Board[cell]), X(cell), Y(cell));
+    }
     EXPECT_EQ(DrawAndCompare(expected), "");
 }
 
