@@ -220,3 +220,26 @@ TEST(StartUpTest, UnknownMessagesGetTheDefaultHandling) {
     });
     EXPECT_EQ(run.Run(), 0);
 }
+
+namespace {
+LRESULT CALLBACK RefuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_CREATE ? -1 : DefWindowProcW(window, message, wParam, lParam);
+}
+} // namespace
+
+// With the class already taken by a procedure that refuses creation, no window is made: AppMain
+// ends with 0 at once and never runs its loop.
+TEST(StartUpTest, NoWindowMeansExitZeroWithoutALoop) {
+    ShellRun run;
+    WNDCLASSW taken = {};
+    taken.lpfnWndProc = RefuseCreation;
+    taken.lpszClassName = u"VANTREL";
+    ASSERT_NE(RegisterClassW(&taken), 0);
+    bool looped = false;
+    run.Check([&] { looped = true; });
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_FALSE(looped);
+    EXPECT_EQ(ShellState.mainWindow, nullptr);
+    EXPECT_EQ(vantrel::LiveWindows(), 0u);
+    EXPECT_EQ(run.Find(nullptr, WM_PAINT), -1);
+}
