@@ -43,8 +43,11 @@ bool ResIdFromArgument(LPCWSTR argument, ResId& id) {
     if (text.size() > 1 && text[0] == u'#') {
         unsigned long value = 0;
         for (std::size_t i = 1; i < text.size(); ++i) {
-            if (text[i] < u'0' || text[i] > u'9' ||
-                (value = value * 10 + (text[i] - u'0')) > 0xFFFF) {
+            if (text[i] < u'0' || text[i] > u'9') {
+                return false;
+            }
+            value = value * 10 + (text[i] - u'0');
+            if (value > 0xFFFF) {
                 return false;
             }
         }
@@ -119,7 +122,7 @@ namespace vantrel {
 HINSTANCE RegisterModule(const void* data, std::size_t size, std::string* error) {
     std::string reason;
     auto module = std::make_unique<res::Module>();
-    if (data == nullptr) {
+    if (data == nullptr && size != 0) {
         reason = "no resource image";
     } else {
         module->image = {static_cast<const std::uint8_t*>(data), size};

@@ -1,0 +1,83 @@
+// main.cpp: vantrel_tilegen --bmp FILE --ico FILE --png FILE [--scale N]: redraws the tile
+// strip, the icon and the enlarged strip preview. Run by the `art` build target.
+#include "art.h"
+#include "png_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "vantrel_tilegen: %s\n", why);
+    std::fprintf(stderr, "usage: vantrel_tilegen [--bmp FILE] [--ico FILE] [--png FILE] "
+                         "[--scale 1..16]\n");
+    return 2;
+}
+
+bool WriteFile(const std::string& path, const vantrel::tilegen::Bytes& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "vantrel_tilegen: cannot write %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "vantrel_tilegen: writing %s failed\n", path.c_str());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string bmp, ico, png;
+    int scale = 4;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (i + 1 >= argc)
+            return Usage(("missing value after " + flag).c_str());
+        std::string value = argv[++i];
+        if (flag == "--bmp") {
+            bmp = value;
+        } else if (flag == "--ico") {
+            ico = value;
+        } else if (flag == "--png") {
+            png = value;
+        } else if (flag == "--scale") {
+            char* end = nullptr;
+            long s = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || s < 1 || s > 16)
+                return Usage("--scale takes a whole number from 1 to 16");
+            scale = static_cast<int>(s);
+        } else {
+            return Usage(("unknown option " + flag).c_str());
+        }
+    }
+    if (bmp.empty() && ico.empty() && png.empty())
+        return Usage("nothing to write");
+
+    auto art = vantrel::tilegen::MakeArt();
+    if (!art) {
+        std::fprintf(stderr, "vantrel_tilegen: the drawing uses a colour outside the palette\n");
+        return 1;
+    }
+    bool ok = true;
+    if (!bmp.empty())
+        ok = WriteFile(bmp, art->tilesBmp) && ok;
+    if (!ico.empty())
+        ok = WriteFile(ico, art->vantrelIco) && ok;
+    if (!png.empty()) {
+        std::string error;
+        if (!vantrel::tilegen::WriteStripPng(png, art->strip, scale, error)) {
+            std::fprintf(stderr, "vantrel_tilegen: cannot write %s: %s\n", png.c_str(),
+                         error.c_str());
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}
