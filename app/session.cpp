@@ -32,6 +32,7 @@ struct Session {
     FrameHooks installed = {nullptr, nullptr};
     int frontRequests = 0;
     bool started = false;
+    bool traceInput = false;
     std::string failure; // the first write that failed
 };
 
@@ -116,7 +117,7 @@ void RecordInput(const HostEvent& input) {
         ++session.frontRequests;
         return;
     }
-    if (session.record == nullptr) {
+    if (session.record == nullptr && !session.traceInput) {
         return;
     }
     ScriptEvent e;
@@ -153,8 +154,14 @@ void RecordInput(const HostEvent& input) {
         e.x = e.x < 0 ? 0 : (e.x >= kScreenPixelsWide ? kScreenPixelsWide - 1 : e.x);
         e.y = e.y < 0 ? 0 : (e.y >= kScreenPixelsHigh ? kScreenPixelsHigh - 1 : e.y);
     }
-    WriteLine(session.record, FormatEvent(e), "record");
-    std::fflush(session.record);
+    if (session.traceInput) {
+        WriteLine(session.trace, EventTraceLine(e), "trace");
+    }
+    if (session.record != nullptr) {
+        WriteLine(session.record, FormatEvent(e), "record");
+        // A desktop game may end by the process being killed; keep what was played.
+        std::fflush(session.record);
+    }
 }
 
 bool OpenForWriting(const std::string& path, const char* what, std::FILE*& file,
@@ -210,7 +217,8 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error) {
     return true;
 }
 
-void StartSession() {
+void StartSession(bool traceInput) {
+    session.traceInput = traceInput;
     session.installed = frameHooks;
     frameHooks.ShowFrame = TracedShowFrame;
     frameHooks.ShowFullFrame = TracedShowFullFrame;
