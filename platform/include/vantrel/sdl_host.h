@@ -2,12 +2,12 @@
 // own library, vantrel_host_sdl, so the headless runner and the tests never need SDL.
 #pragma once
 
+#include <vantrel/host.h>
+
 #include <memory>
 #include <string>
 
 namespace vantrel {
-
-class Host;
 
 // The bounds CreateSdlHost accepts, for the command line's messages.
 inline constexpr int kMaxSdlScale = 8;

@@ -277,7 +277,7 @@ class SdlHost final : public Host {
 
     // Any thread: hands an event to the thread that waits in WaitEvent and wakes it. The caller
     // stops posting before the host is destroyed.
-    void Post(const HostEvent& event) {
+    void PostFromAnyThread(const HostEvent& event) override {
         {
             std::lock_guard<std::mutex> lock(postMutex_);
             if (closed_ || !videoStarted_) {
@@ -408,6 +408,7 @@ class SdlHost final : public Host {
                 event.virtualKey = key;
                 event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
                 event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
                 Queue(event);
             }
             break;
@@ -644,6 +645,10 @@ std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string* 
         return nullptr;
     }
     return host;
+}
+
+std::unique_ptr<Host> MakeSdlHost(std::string* error) {
+    return CreateSdlHost(SdlHostOptions{}, error);
 }
 
 } // namespace vantrel
