@@ -60,7 +60,7 @@ template <typename T> class HandleTable {
     // The object the handle names, or null for any handle that is not a live one of this table.
     T* Find(std::uintptr_t handle) const {
         if (((handle >> 24) & 0xFF) != static_cast<std::uintptr_t>(kind_) || (handle & 3) != 0 ||
-            (handle >> 32) != 0) {
+            (static_cast<std::uint64_t>(handle) >> 32) != 0) {
             return nullptr;
         }
         std::uint32_t slot = static_cast<std::uint32_t>((handle >> 8) & 0xFFFF);
