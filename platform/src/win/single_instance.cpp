@@ -294,8 +294,15 @@ Served ServeConnection(int fd, uid_t owner) {
             return Served::Oversized;
         }
     }
-    if (got != kBringToFrontRequestSize ||
-        std::memcmp(buffer, kBringToFrontRequest, kBringToFrontRequestSize) != 0) {
+    return JudgeRequest(buffer, got);
+}
+
+Served JudgeRequest(const char* bytes, std::size_t size) {
+    if (size > kBringToFrontRequestSize) {
+        return Served::Oversized;
+    }
+    if (size != kBringToFrontRequestSize ||
+        std::memcmp(bytes, kBringToFrontRequest, kBringToFrontRequestSize) != 0) {
         return Served::Malformed;
     }
     return Served::BringToFront;

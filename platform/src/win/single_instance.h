@@ -33,5 +33,8 @@ inline constexpr int kRequestTimeoutMs = 300;
 enum class Served { BringToFront, WrongUser, Malformed, Oversized, TooSlow };
 // Reads and judges one connection's request; `owner` is the only user it accepts.
 Served ServeConnection(int fd, uid_t owner);
+// Judges every byte a connection sent: the exact request, more bytes than it has, or anything
+// else. Pure byte work; called by ServeConnection and the fuzz target.
+Served JudgeRequest(const char* bytes, std::size_t size);
 
 } // namespace vantrel::win
