@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DVANTREL_FUZZ=ON -DVANTREL_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_all
 
-targets=(res_image res_payload events session)
+targets=(res_image res_payload events session instance_request)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
