@@ -1,0 +1,360 @@
+// channel_test.cpp: the single-instance channel around the real program. While a headless game
+// runs published on a named desktop, junk on its socket (nothing, too much, near misses, a
+// peer that never finishes, a flood) changes nothing: the game plays on with its invariants
+// whole, an exact request and a second start of the built program are still served; a socket
+// left by a crashed run is taken over; and no socket of the process is a network one.
+#include "game_watch.h"
+
+#include "win/single_instance.h"
+
+#include <vantrel/window.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using vantrel::HostEvent;
+using Kind = vantrel::HostEvent::Kind;
+
+// The program's window class and title (strings 3 and 1 of its resources).
+const std::u16string kClass = u"VANTREL";
+const std::u16string kTitle = u"Vantrel";
+
+int Connect(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends the bytes and hangs up without waiting for the listener.
+bool Send(const std::string& path, const std::string& bytes) {
+    int fd = Connect(path);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            break; // the listener may hang up on an oversized request before it is all sent
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    shutdown(fd, SHUT_WR);
+    close(fd);
+    return true;
+}
+
+std::set<unsigned long> InodesIn(const char* table, int column) {
+    std::set<unsigned long> inodes;
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line); // the heading
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i <= column && fields >> field; ++i) {
+            if (i == column) {
+                inodes.insert(std::strtoul(field.c_str(), nullptr, 10));
+            }
+        }
+    }
+    return inodes;
+}
+
+struct Sockets {
+    int unixSockets = 0;
+    int networkSockets = 0;
+    int unknown = 0;
+};
+
+// Every socket the process holds, sorted by family through the kernel's tables.
+Sockets ScanSockets() {
+    std::set<unsigned long> unixInodes = InodesIn("/proc/self/net/unix", 6);
+    std::set<unsigned long> network;
+    for (const char* t : {"/proc/self/net/tcp", "/proc/self/net/tcp6", "/proc/self/net/udp",
+                          "/proc/self/net/udp6", "/proc/self/net/raw", "/proc/self/net/raw6",
+                          "/proc/self/net/udplite", "/proc/self/net/udplite6"}) {
+        std::set<unsigned long> s = InodesIn(t, 9);
+        network.insert(s.begin(), s.end());
+    }
+    Sockets out;
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) {
+        return out;
+    }
+    while (dirent* entry = readdir(dir)) {
+        char target[64] = {0};
+        std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        if (readlink(link.c_str(), target, sizeof(target) - 1) <= 0) {
+            continue;
+        }
+        unsigned long inode = 0;
+        if (std::sscanf(target, "socket:[%lu]", &inode) != 1) {
+            continue;
+        }
+        if (network.count(inode) != 0) {
+            ++out.networkSockets;
+        } else if (unixInodes.count(inode) != 0) {
+            ++out.unixSockets;
+        } else {
+            ++out.unknown; // netlink and the like: not reachable from the network either
+        }
+    }
+    closedir(dir);
+    return out;
+}
+
+class ChannelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        desktop_ = "instance-test-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        vantrel::SetDesktopName(desktop_);
+        path_ = vantrel::win::RendezvousPath(kClass, kTitle);
+        ASSERT_FALSE(path_.empty());
+    }
+    void TearDown() override { vantrel::SetDesktopName(""); }
+
+    std::string desktop_;
+    std::string path_;
+};
+
+int fronts = 0;
+
+void CountFronts(const HostEvent& e) {
+    fronts += e.kind == Kind::BringToFront ? 1 : 0;
+}
+
+// Requests reach the window system only between feeds: while fewer than `count` came, and for
+// two seconds at most, the feed hands it wake-ups.
+struct FrontWait {
+    int count = 0;
+    std::chrono::steady_clock::time_point deadline;
+    bool timedOut = false;
+
+    void Start(int wanted) {
+        count = wanted;
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    }
+    // True while the feed should go on waiting; then `e` is a wake-up.
+    bool Waiting(HostEvent& e) {
+        if (fronts >= count) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            timedOut = true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        e.kind = Kind::Wake;
+        return true;
+    }
+};
+
+void QueueDrags(std::deque<HostEvent>& out, int count) {
+    for (int i = 0; i < count; ++i) {
+        int cell = (i * 11) % 56;
+        int x = (cell % 8) * 30 + 15;
+        int y = (cell / 8) * 30 + 15 + vantrel::watch::kClientTop;
+        for (Kind k : {Kind::PenDown, Kind::PenMove, Kind::PenUp}) {
+            HostEvent e;
+            e.kind = k;
+            e.x = x;
+            e.y = k == Kind::PenDown ? y : y + 30;
+            out.push_back(e);
+        }
+    }
+}
+
+int RunSecondStart(const std::string& desktop) {
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        execl(VANTREL_PROGRAM, VANTREL_PROGRAM, "--headless", "--desktop", desktop.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ChannelTest, JunkChangesNothingAndTheChannelStaysServed) {
+    // A socket file nobody listens on, as a killed run leaves it: the program takes it over.
+    unlink(path_.c_str());
+    int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path_.c_str(), sizeof(addr.sun_path) - 1);
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    close(stale);
+    ASSERT_LT(Connect(path_), 0);
+
+    const std::string request = vantrel::win::kBringToFrontRequest;
+    std::string wrongCase = request;
+    wrongCase[8] = 'b';
+    fronts = 0;
+    int step = 0;
+    int secondStart = -1;
+    bool published = false;
+    bool junkSent = true;
+    FrontWait wait;
+    Sockets duringRun;
+    struct stat dirStat {};
+    std::uint64_t framesBeforeJunk = 0;
+    std::uint64_t framesAfterJunk = 0;
+    std::deque<HostEvent> pending;
+    int held = -1;
+
+    auto feed = [&](HostEvent& e) {
+        if (!pending.empty()) {
+            e = pending.front();
+            pending.pop_front();
+            return true;
+        }
+        switch (step++) {
+        case 0: { // the game is up and published
+            vantrel::SetInputObserver(CountFronts);
+            int probe = Connect(path_);
+            published = probe >= 0;
+            if (probe >= 0) {
+                close(probe);
+            }
+            std::string dir = path_.substr(0, path_.rfind('/'));
+            stat(dir.c_str(), &dirStat);
+            duringRun = ScanSockets();
+            QueueDrags(pending, 10);
+            e.kind = Kind::Wake;
+            return true;
+        }
+        case 1: // junk of every kind, a flood of it, and a peer that never finishes
+            framesBeforeJunk = vantrel::PresentedFrames();
+            held = Connect(path_);
+            junkSent = held >= 0;
+            for (const std::string& junk :
+                 {std::string(), std::string("HELLO\n"), request.substr(0, request.size() - 1),
+                  request + "X", request + request, wrongCase, std::string(65536, 'V'),
+                  std::string("\0\0\0\0", 4)}) {
+                junkSent = Send(path_, junk) && junkSent;
+            }
+            for (int i = 0; i < 100; ++i) {
+                junkSent = Send(path_, std::string(static_cast<std::size_t>(i), 'x')) && junkSent;
+            }
+            QueueDrags(pending, 20);
+            e.kind = Kind::Wake;
+            return true;
+        case 2: // the game has played on; the exact request still counts
+            framesAfterJunk = vantrel::PresentedFrames();
+            if (held >= 0) {
+                close(held);
+            }
+            Send(path_, request);
+            wait.Start(1);
+            e.kind = Kind::Wake;
+            return true;
+        case 3:
+            if (wait.Waiting(e)) {
+                --step;
+                return true;
+            }
+            // And so does a second start of the built program.
+            secondStart = RunSecondStart(desktop_);
+            wait.Start(2);
+            e.kind = Kind::Wake;
+            return true;
+        case 4:
+            if (wait.Waiting(e)) {
+                --step;
+                return true;
+            }
+            e.kind = Kind::Wake;
+            return true;
+        default:
+            return false;
+        }
+    };
+    int broken = 0;
+    std::string firstBroken;
+    vantrel::watch::Figures f = vantrel::watch::RunWatchedGame(feed, 7, [&](const std::string& w) {
+        if (broken++ == 0) {
+            firstBroken = w;
+        }
+    });
+
+    EXPECT_TRUE(published);
+    EXPECT_TRUE(junkSent);
+    EXPECT_EQ(broken, 0) << firstBroken;
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_GT(framesAfterJunk, framesBeforeJunk); // the moves after the junk were drawn
+    EXPECT_FALSE(wait.timedOut);
+    EXPECT_EQ(fronts, 2);
+    EXPECT_EQ(secondStart, 0);
+    // The rendezvous lives in a directory of this user's alone.
+    EXPECT_TRUE(S_ISDIR(dirStat.st_mode));
+    EXPECT_EQ(dirStat.st_uid, geteuid());
+    EXPECT_EQ(dirStat.st_mode & 077, 0u);
+    EXPECT_GE(duringRun.unixSockets, 1); // the listener
+    EXPECT_EQ(duringRun.networkSockets, 0);
+    // Withdrawn with the window.
+    struct stat st;
+    EXPECT_NE(lstat(path_.c_str(), &st), 0);
+}
+
+TEST_F(ChannelTest, NoSocketOfTheProcessIsANetworkOne) {
+    // A scan that would see one: a TCP socket of the test's own is counted as such.
+    int tcp = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(tcp, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(tcp, reinterpret_cast<sockaddr*>(&local), sizeof(local)), 0);
+    ASSERT_EQ(listen(tcp, 1), 0);
+    EXPECT_EQ(ScanSockets().networkSockets, 1);
+    close(tcp);
+
+    Sockets seen;
+    bool looked = false;
+    auto feed = [&](HostEvent& e) {
+        if (looked) {
+            return false;
+        }
+        looked = true;
+        seen = ScanSockets();
+        e.kind = Kind::Wake;
+        return true;
+    };
+    vantrel::watch::RunWatchedGame(feed, 1, [](const std::string& why) { ADD_FAILURE() << why; });
+    ASSERT_TRUE(looked);
+    EXPECT_GE(seen.unixSockets, 1);
+    EXPECT_EQ(seen.networkSockets, 0);
+    EXPECT_EQ(ScanSockets().networkSockets, 0);
+}
+
+} // namespace
