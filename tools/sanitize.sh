@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# sanitize.sh: builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan and runs the whole test suite there. Installs the Debian packages it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+tools/deps.sh "${TEST_PACKAGES[@]}"
+build=${ASAN_BUILD_DIR:-build-asan}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZE=ON
+cmake --build "$build" -j "$(nproc)"
+# Leaks count as errors; every sanitizer report stops the test that made it.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
