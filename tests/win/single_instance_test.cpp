@@ -5,6 +5,7 @@
 
 #include "win/single_instance.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -225,8 +226,10 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
             _exit(41);
         }
         const std::string request = vantrel::win::kBringToFrontRequest;
+        // The listener may judge the peer and hang up before the request is even sent.
         bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-                    static_cast<ssize_t>(request.size());
+                        static_cast<ssize_t>(request.size()) ||
+                    errno == EPIPE || errno == ECONNRESET;
         shutdown(fd, SHUT_WR);
         char c;
         (void)!recv(fd, &c, 1, 0);
