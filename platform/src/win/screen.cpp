@@ -22,7 +22,15 @@ void Compose(const RECT& area) {
     if (IsEmpty(r)) {
         return;
     }
-    for (int y = r.top; y < r.bottom; ++y) {
+    // The desktop shows only where no window covers the area whole (every window is opaque).
+    bool covered = false;
+    for (std::uintptr_t h : s.zorder) {
+        const Window* w = s.windows.Find(h);
+        covered = covered ||
+                  (w != nullptr && w->visible && !w->pixels.empty() && w->rect.left <= r.left &&
+                   w->rect.top <= r.top && w->rect.right >= r.right && w->rect.bottom >= r.bottom);
+    }
+    for (int y = r.top; y < r.bottom && !covered; ++y) {
         std::fill_n(s.screen.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + r.left,
                     r.right - r.left, kDesktop);
     }
@@ -36,6 +44,14 @@ void Compose(const RECT& area) {
             continue;
         }
         int width = w->Width();
+        if (width == kScreenWidth && part.left == 0 && part.right == kScreenWidth) {
+            // Whole rows of a screen-wide window: one copy.
+            std::copy_n(w->pixels.data() +
+                            static_cast<std::ptrdiff_t>(part.top - w->rect.top) * width,
+                        static_cast<std::ptrdiff_t>(part.bottom - part.top) * kScreenWidth,
+                        s.screen.begin() + static_cast<std::ptrdiff_t>(part.top) * kScreenWidth);
+            continue;
+        }
         for (int y = part.top; y < part.bottom; ++y) {
             const std::uint32_t* src = w->pixels.data() +
                                        static_cast<std::ptrdiff_t>(y - w->rect.top) * width +
