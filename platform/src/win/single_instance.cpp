@@ -187,9 +187,10 @@ void StopListening(Published& p) {
     if (p.owner != getpid()) {
         // A forked copy: the listener thread and the socket belong to the parent. The copy's
         // thread object names no thread here; it is left behind rather than joined.
-        static std::vector<std::thread*> leftBehind;
+        // Never freed, not even at exit, so the copies stay reachable to a leak checker.
+        static auto* leftBehind = new std::vector<std::thread*>;
         if (p.thread.joinable()) {
-            leftBehind.push_back(new std::thread(std::move(p.thread)));
+            leftBehind->push_back(new std::thread(std::move(p.thread)));
         }
         for (int fd : {p.listenFd, p.stopPipe[0], p.stopPipe[1]}) {
             if (fd >= 0) {
