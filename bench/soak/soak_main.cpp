@@ -23,6 +23,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 using vantrel::HostEvent;
 using Kind = vantrel::HostEvent::Kind;
 
@@ -161,9 +173,10 @@ int main(int argc, char** argv) {
         std::printf("FAIL: live objects changed\n");
         ok = false;
     }
-    // The allocator may keep a page or two more; anything past that is a leak.
+    // The allocator may keep a page or two more; anything past that is a leak. Under
+    // AddressSanitizer freed memory is held back on purpose, so there only the counts tell.
     constexpr long kSlackKb = 256;
-    if (growthKb > kSlackKb) {
+    if (growthKb > kSlackKb && !kSanitized) {
         std::printf("FAIL: resident memory grew by %ld KB\n", growthKb);
         ok = false;
     }
