@@ -21,8 +21,29 @@ struct Span {
     std::size_t rows;
 };
 
-void CopyRows(const Span& s, bool overlapDown) {
+// Short rows of two different surfaces (a gem is 120 bytes wide): copied in 16-byte pieces
+// inline, where a library call per row would cost more than the row itself.
+void CopyShortRows(const Span& s, std::size_t bytes) {
+    for (std::size_t r = 0; r < s.rows; ++r) {
+        auto* d = reinterpret_cast<unsigned char*>(s.dst + r * s.dstStride);
+        const auto* from = reinterpret_cast<const unsigned char*>(s.src + r * s.srcStride);
+        std::size_t i = 0;
+        for (; i + 16 <= bytes; i += 16) {
+            std::memcpy(d + i, from + i, 16);
+        }
+        for (; i < bytes; i += 4) {
+            std::memcpy(d + i, from + i, 4);
+        }
+    }
+}
+
+void CopyRows(const Span& s, bool sameArea, bool overlapDown) {
     const std::size_t bytes = s.width * sizeof(std::uint32_t);
+    constexpr std::size_t kShortRow = 256;
+    if (!sameArea && bytes <= kShortRow) {
+        CopyShortRows(s, bytes);
+        return;
+    }
     if (s.dstStride == s.width && s.srcStride == s.width) {
         // Whole rows of equally wide surfaces lie end to end: one copy (overlap included).
         std::memmove(s.dst, s.src, bytes * s.rows);
@@ -165,7 +186,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     const bool sameArea = dst->pixels == src->pixels;
     const bool overlapDown = sameArea && dy > sy;
     if (rop == SRCCOPY) {
-        CopyRows(span, overlapDown);
+        CopyRows(span, sameArea, overlapDown);
     } else {
         XorRows(span, sameArea, overlapDown, sameArea && dy == sy && dx > sx);
     }
