@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include <vantrel/window.h>
+
 #include "shell/main_window.h"
 
 namespace vantrel {
@@ -24,6 +26,12 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
         error = "no desktop display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
                 "is set)";
         return nullptr;
+    }
+    // Every start on the same display shares one single-instance rendezvous.
+    if (x11 != nullptr && *x11 != 0) {
+        SetDesktopName(std::string("display:") + x11);
+    } else if (wayland != nullptr && *wayland != 0) {
+        SetDesktopName(std::string("wayland:") + wayland);
     }
     SdlHostOptions sdl;
     sdl.scale = options.scale ? *options.scale : 0;

@@ -234,6 +234,10 @@ void RecordSeed(std::uint32_t seed) {
 
 void TraceEvent(const ScriptEvent& event) {
     WriteLine(session.trace, EventTraceLine(event), "trace");
+    // Another process may be watching the trace to see how far the script has come.
+    if (session.trace != nullptr) {
+        std::fflush(session.trace);
+    }
 }
 
 int FrontRequests() {
