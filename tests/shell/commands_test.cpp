@@ -76,6 +76,10 @@ TEST_P(ExitTest, DeactivatesClosesAndEndsWithZero) {
     ASSERT_GT(close, activate);
     EXPECT_GT(run.Find(main, WM_DESTROY, false, close), close);
     EXPECT_FALSE(IsWindow(main));
+    // A key of the table became the command and was not dispatched as a key as well.
+    for (const LoggedMessage& m : run.Log()) {
+        EXPECT_FALSE(m.message == WM_KEYDOWN && m.wParam == 'Q') << "Ctrl+Q reached the window";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
