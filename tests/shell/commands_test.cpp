@@ -140,6 +140,11 @@ TEST_P(AboutTest, BoxComesUpIgnoresTheAcceleratorsAndGoesWithDone) {
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(run.Find(nullptr, WM_CLOSE) >= 0, true);
+    // Ctrl+A became the command alone: the main window never saw it as a key.
+    for (const LoggedMessage& m : run.Log()) {
+        EXPECT_FALSE(m.message == WM_KEYDOWN && m.wParam == 'A' && m.window == m.mainWindowThen)
+            << "Ctrl+A was dispatched to the main window as a key";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AboutTest,
