@@ -105,14 +105,33 @@ class SdlHost final : public Host {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         // The window's class, which the desktop entry's StartupWMClass names.
         SDL_SetHint(SDL_HINT_APP_NAME, "Vantrel");
+        // SDL would otherwise fall back to a driver that draws nowhere (or print its probes' noise)
+        // and a player would wait for a window that never comes. A driver named outright in
+        // SDL_VIDEODRIVER (kmsdrm on a console, offscreen for experiments) is taken at its word.
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        const bool chosen = driver != nullptr && *driver != 0;
+        if (!chosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+            return Fail(error,
+                        "no desktop display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                        "are not set)");
+        }
+        if (!chosen) {
+            // Only the desktops that are there: no probing of the others, no fallback.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, !HasEnv("WAYLAND_DISPLAY") ? "x11"
+                                              : !HasEnv("DISPLAY")       ? "wayland"
+                                                                         : "x11,wayland");
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            if (error != nullptr) {
-                *error =
-                    std::string("no desktop display to open a window on (") + SDL_GetError() + ")";
-            }
-            return false;
+            return Fail(error, std::string("no desktop display to open a window on (") +
+                                   SDL_GetError() + ")");
         }
         videoStarted_ = true;
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (!chosen && current != nullptr &&
+            (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
+            return Fail(error, std::string("no desktop display to open a window on (only SDL's ") +
+                                   current + " driver started)");
+        }
         SDL_StopTextInput();
         wakeEvent_ = SDL_RegisterEvents(1);
         if (const char* path = std::getenv("VANTREL_PRESENT_LOG"); path != nullptr && *path != 0) {
@@ -292,6 +311,11 @@ class SdlHost final : public Host {
     }
 
   private:
+    static bool HasEnv(const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != 0;
+    }
+
     bool Fail(std::string* error, const std::string& reason) {
         if (error != nullptr) {
             *error = reason;
