@@ -16,8 +16,8 @@
 #define NO_ANIMATION (-1)
 
 struct GameStateRecord {
-    signed char Board[BOARD_CELLS];      // TileKind by CellIndex: 0 empty, 1 to 7 a gem
-    signed char MatchMarks[BOARD_CELLS]; // runs found through each cell by the last search
+    signed char Board[BOARD_CELLS];       // TileKind by CellIndex: 0 empty, 1 to 7 a gem
+    signed char MatchMarks[BOARD_CELLS];  // runs found through each cell by the last search
     signed char NextTiles[BOARD_COLUMNS]; // the gem that enters each column next
     int level;
     int score;

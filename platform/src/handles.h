@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -25,15 +26,30 @@ enum class HandleKind : std::uint32_t {
     Menu = 11,
 };
 
-// Layout (32 bits): kind 8 | slot 16 | generation 6 | two zero bits. The low bits stay clear, so
-// a call that tolerates a flag in bit 0 (SetForegroundWindow) can mask it off; Find refuses it.
+// Layout (32 bits, so handles fit a 32-bit pointer too): kind 4 | slot 12 | generation 14 | two
+// zero bits. The low bits stay clear, so a call that tolerates a flag in bit 0
+// (SetForegroundWindow) can mask it off; Find refuses it.
+inline constexpr std::uintptr_t kHandleKindShift = 28;
+inline constexpr std::uintptr_t kHandleSlotShift = 16;
+inline constexpr std::uintptr_t kHandleSlotMask = 0xFFFull << kHandleSlotShift;
+inline constexpr std::uintptr_t kHandleGenerationShift = 2;
+inline constexpr std::uintptr_t kHandleGenerationMask = 0x3FFFull << kHandleGenerationShift;
+
 inline std::uintptr_t EncodeHandle(HandleKind kind, std::uint32_t slot, std::uint32_t generation) {
-    return (static_cast<std::uintptr_t>(kind) << 24) | (static_cast<std::uintptr_t>(slot) << 8) |
-           (static_cast<std::uintptr_t>(generation & 0x3F) << 2);
+    return (static_cast<std::uintptr_t>(kind) << kHandleKindShift) |
+           (static_cast<std::uintptr_t>(slot) << kHandleSlotShift) |
+           ((static_cast<std::uintptr_t>(generation) << kHandleGenerationShift) &
+            kHandleGenerationMask);
 }
 
-// A table of live objects of one kind. Slots are reused with a new generation, so a handle to a
-// freed object never reaches its successor.
+// The kind a handle value claims to be; only a table's Find says whether it is live.
+inline HandleKind HandleKindOf(std::uintptr_t handle) {
+    return static_cast<HandleKind>(handle >> kHandleKindShift);
+}
+
+// A table of live objects of one kind. A freed slot waits in a queue behind kQuarantine others
+// before it is reused, with a new generation, so a handle to a freed object does not reach a
+// successor until its slot has been reused 16384 times.
 template <typename T> class HandleTable {
   public:
     explicit HandleTable(HandleKind kind) : kind_(kind) {}
@@ -41,9 +57,9 @@ template <typename T> class HandleTable {
     // Stores the object and returns its handle value; 0 when the table is full.
     std::uintptr_t Add(std::unique_ptr<T> object) {
         std::uint32_t slot = 0;
-        if (!free_.empty()) {
-            slot = free_.back();
-            free_.pop_back();
+        if (free_.size() > kQuarantine) {
+            slot = free_.front();
+            free_.pop_front();
         } else {
             if (slots_.size() >= kMaxSlots) {
                 return 0;
@@ -59,12 +75,14 @@ template <typename T> class HandleTable {
 
     // The object the handle names, or null for any handle that is not a live one of this table.
     T* Find(std::uintptr_t handle) const {
-        if (((handle >> 24) & 0xFF) != static_cast<std::uintptr_t>(kind_) || (handle & 3) != 0 ||
-            (handle >> 32) != 0) {
+        if ((handle >> kHandleKindShift) != static_cast<std::uintptr_t>(kind_) ||
+            (handle & 3) != 0) {
             return nullptr;
         }
-        std::uint32_t slot = static_cast<std::uint32_t>((handle >> 8) & 0xFFFF);
-        std::uint32_t generation = static_cast<std::uint32_t>((handle >> 2) & 0x3F);
+        std::uint32_t slot =
+            static_cast<std::uint32_t>((handle & kHandleSlotMask) >> kHandleSlotShift);
+        std::uint32_t generation =
+            static_cast<std::uint32_t>((handle & kHandleGenerationMask) >> kHandleGenerationShift);
         if (slot == 0 || slot > slots_.size()) {
             return nullptr;
         }
@@ -80,10 +98,11 @@ template <typename T> class HandleTable {
         if (Find(handle) == nullptr) {
             return false;
         }
-        std::uint32_t slot = static_cast<std::uint32_t>((handle >> 8) & 0xFFFF) - 1;
+        std::uint32_t slot =
+            static_cast<std::uint32_t>((handle & kHandleSlotMask) >> kHandleSlotShift) - 1;
         Slot& s = slots_[slot];
         s.object.reset();
-        s.generation = (s.generation + 1) & 0x3F;
+        s.generation = (s.generation + 1) & 0x3FFF;
         free_.push_back(slot);
         --live_;
         return true;
@@ -101,14 +120,15 @@ template <typename T> class HandleTable {
     }
 
   private:
-    static constexpr std::size_t kMaxSlots = 0xFFFF;
+    static constexpr std::size_t kMaxSlots = 0xFFF;
+    static constexpr std::size_t kQuarantine = 64;
     struct Slot {
         std::unique_ptr<T> object;
         std::uint32_t generation = 1;
     };
     HandleKind kind_;
     std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    std::deque<std::uint32_t> free_;
     std::size_t live_ = 0;
 };
 

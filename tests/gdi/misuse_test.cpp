@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "handles.h"
 #include "surface_fixture.h"
 #include "vantrel/gdi.h"
 
@@ -54,10 +55,10 @@ std::vector<BadHandle> BadHandles(HDC liveDc, HBITMAP liveBitmap) {
         {"dc_kind", dc},
         {"one", 1},
         {"all_ones", 0xFFFFFFFFu},
-        {"slot_zero", dc & ~static_cast<std::uintptr_t>(0xFFFF00)},
-        {"slot_beyond", dc | 0xFFFF00},
+        {"slot_zero", dc & ~vantrel::kHandleSlotMask},
+        {"slot_beyond", dc | vantrel::kHandleSlotMask},
         {"low_bit", dc | 1},
-        {"other_generation", dc ^ (0x3F << 2)},
+        {"other_generation", dc ^ vantrel::kHandleGenerationMask},
         {"high_bits", dc | (static_cast<std::uintptr_t>(1) << 40)},
         {"pointer", V(&local)},
     };

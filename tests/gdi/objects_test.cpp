@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/gdi_internal.h"
 #include "surface_fixture.h"
 #include "vantrel/gdi.h"
 
@@ -88,6 +89,46 @@ TEST(Objects, SizesOutsideTheAllowedRangeMakeNoBitmap) {
         EXPECT_EQ(CreateCompatibleBitmap(dc, w, h), nullptr) << w << "x" << h;
     }
     DeleteDC(dc);
+}
+
+TEST(Objects, BitmapFromPixelsKeepsItsOwnCopyRowZeroAtTheTop) {
+    std::vector<std::uint32_t> px = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203};
+    HBITMAP bmp = vantrel::gdi::CreateBitmapFromPixels(3, 2, px.data());
+    ASSERT_NE(bmp, nullptr);
+    px[0] = 0; // the bitmap holds a copy
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    EXPECT_EQ(vantrel::gdi::SelectedBitmap(dc), bmp);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0x01, 0x02, 0x03));
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> out;
+    ASSERT_TRUE(vantrel::ReadDcPixels(dc, w, h, out));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(out[0], 0x112233u);
+    EXPECT_EQ(out[5], 0x010203u);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ASSERT_TRUE(vantrel::gdi::ReadBitmap(bmp, w, h, out));
+    EXPECT_EQ(out[1], 0x445566u);
+    DeleteObject(bmp);
+    EXPECT_FALSE(vantrel::gdi::ReadBitmap(bmp, w, h, out));
+    EXPECT_FALSE(vantrel::ReadDcPixels(dc, w, h, out));
+    EXPECT_EQ(vantrel::gdi::SelectedBitmap(dc), nullptr);
+
+    EXPECT_EQ(vantrel::gdi::CreateBitmapFromPixels(3, 2, nullptr), nullptr);
+    EXPECT_EQ(vantrel::gdi::CreateBitmapFromPixels(0, 2, px.data()), nullptr);
+    EXPECT_EQ(vantrel::gdi::CreateBitmapFromPixels(3, -2, px.data()), nullptr);
+}
+
+TEST(Objects, PensOfStylesWeDoNotDrawAreRefused) {
+    for (int style : {1, 2, 3, 4, 6, -1, 1000}) {
+        EXPECT_EQ(CreatePen(style, 1, 0), nullptr) << style;
+    }
+    HPEN none = CreatePen(PS_NULL, 1, 0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(DeleteObject(none));
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST(Text, NeverDrawsOutsideItsRectangleWithoutNoClip) {
                 }
             }
         }
-        if (c.box.right - c.box.left >= 20) {
+        if (static_cast<long long>(c.box.right) - c.box.left >= 20) {
             EXPECT_GT(inside, 0) << c.name << " drew nothing";
         }
     }

@@ -76,6 +76,16 @@ void PaintGem(Picture& picture, int x0, int y0, const GemShape& gem) {
                 (open(x - 1, y) || open(x + 1, y) || open(x, y - 1) || open(x, y + 1)))
                 closed[y * kSquare + x] = Role::Outline;
 
+    auto outline = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < kSquare && y < kSquare &&
+               closed[y * kSquare + x] == Role::Outline;
+    };
+    for (auto [x, y] : gem.softened)
+        if (x >= 0 && y >= 0 && x < kSquare && y < kSquare &&
+            closed[y * kSquare + x] == Role::Background &&
+            (outline(x - 1, y) || outline(x + 1, y) || outline(x, y - 1) || outline(x, y + 1)))
+            closed[y * kSquare + x] = Role::Smoothing;
+
     for (int y = 0; y < kSquare; ++y)
         for (int x = 0; x < kSquare; ++x) {
             std::uint32_t& out = picture.at(x0 + x, y0 + y);

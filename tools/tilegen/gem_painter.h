@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vantrel::tilegen {
 
@@ -21,6 +23,9 @@ struct GemShape {
     std::function<std::uint32_t(Vec)> facet;
     // Width of the black outline band, measured inward from the edge.
     double outline = 1.25;
+    // Background pixels, beside the outline, that are set in dark grey to soften a sharp step
+    // where two straight sides meet (the coverage rule only greys pixels an edge halves).
+    std::vector<std::pair<int, int>> softened;
 };
 
 // Paints the gem over the white square whose top-left corner is (x0, y0) of the picture.

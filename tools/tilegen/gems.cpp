@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace vantrel::tilegen {
@@ -21,6 +23,15 @@ std::uint32_t Lit(const Ramp& ramp, Vec n) {
     int last = static_cast<int>(ramp.size()) - 1;
     int i = static_cast<int>(std::lround((1 - b) / 2 * last));
     return ramp[std::clamp(i, 0, last)];
+}
+
+// A pixel and its mirror images across the square's two middle lines.
+std::vector<std::pair<int, int>> Mirrored(std::initializer_list<std::pair<int, int>> pixels) {
+    std::vector<std::pair<int, int>> out;
+    for (auto [x, y] : pixels)
+        for (auto [mx, my] : {std::pair{x, y}, {29 - x, y}, {x, 29 - y}, {29 - x, 29 - y}})
+            out.push_back({mx, my});
+    return out;
 }
 
 // Which ring facet between an outer and an inner polygon of equal vertex count holds p: the
@@ -41,11 +52,13 @@ GemShape Hexagon() {
     Polygon inner{{15, 8}, {21, 11}, {21, 19}, {15, 22}, {9, 19}, {9, 11}};
     static const Ramp bevels{0xffcc66, 0xff9933, 0xff9900, 0xcc6600, 0x993300};
     GemShape g;
+    g.softened = Mirrored({{13, 0}, {1, 6}});
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [outer, inner](Vec p) -> std::uint32_t {
         if (Contains(inner, p)) {
-            // A glint in the table's upper left corner.
-            return (p.x - 9) + (p.y - 11) * 1.2 < 4.5 ? 0xffcc66 : 0xff9900;
+            // A glint in the table's upper left, kept off its rim so the table stays whole.
+            bool glint = SignedDistance(inner, p) < -1.4 && (p.x - 9) + (p.y - 11) * 1.2 < 6.5;
+            return glint ? 0xffcc66 : 0xff9900;
         }
         int i = RingFacet(outer, inner, p);
         return Lit(bevels, EdgeNormal(outer, i < 0 ? 0 : i));
@@ -74,12 +87,13 @@ GemShape Rhombus() {
     // Edges through the middle of pixels so that the sides step as clean single-pixel stairs.
     Polygon outer{{15, 0.5}, {29.5, 15}, {15, 29.5}, {0.5, 15}};
     GemShape g;
+    g.softened = Mirrored({{14, 0}, {0, 14}});
     g.outline = 1.0;
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [](Vec p) -> std::uint32_t {
         bool left = p.x < 15, top = p.y < 15;
         if (top && left)
-            return p.x + p.y < 20.5 && p.x + p.y > 17.5 && p.x > 6 && p.y > 6 ? 0xffffcc : 0xffff66;
+            return p.x + p.y < 20.5 && p.x + p.y > 17.5 && p.x > 6 && p.y > 6 ? 0xffffcc : 0xffff99;
         if (top)
             return 0xffff00;
         if (left)
@@ -92,7 +106,9 @@ GemShape Rhombus() {
 // Purple triangle with rounded corners: a light violet triangle inside a blue-violet band.
 GemShape Triangle() {
     const double round = 2.5;
-    Polygon outer{{15, 1}, {29, 29}, {1, 29}};
+    // Sides at an exact 2:1 slope step cleanly; the apex sits above the square so that, once
+    // rounded, it comes down near the top row, and the rounding keeps the base inside.
+    Polygon outer{{15, -1}, {30, 29}, {0, 29}};
     Polygon core = Inset(outer, round);
     Polygon inner = Inset(outer, 4.5);
     static const Ramp band{0x9966ff, 0x6633ff, 0x6633cc, 0x330099};
@@ -113,6 +129,7 @@ GemShape StepCut() {
                   {25.5, 29}, {4.5, 29}, {1, 25.5}, {1, 4.5}};
     static const Ramp reds{0xff9999, 0xff6666, 0xff3333, 0xff0000, 0xcc0000, 0x990000};
     GemShape g;
+    g.softened = Mirrored({{3, 1}, {1, 3}});
     g.outline = 1.0;
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [](Vec p) -> std::uint32_t {
@@ -182,9 +199,10 @@ GemShape Brilliant() {
 
 // Green octagon: a light square table ringed by four trapezoids.
 GemShape Octagon() {
-    Polygon outer{{9.5, 1},   {20.5, 1}, {29, 9.5}, {29, 20.5},
-                  {20.5, 29}, {9.5, 29}, {1, 20.5}, {1, 9.5}};
+    Polygon outer{{7.5, 1},   {22.5, 1}, {29, 7.5}, {29, 22.5},
+                  {22.5, 29}, {7.5, 29}, {1, 22.5}, {1, 7.5}};
     GemShape g;
+    g.softened = Mirrored({{6, 1}, {1, 6}});
     g.outline = 1.0;
     g.edge = [outer](Vec p) { return SignedDistance(outer, p); };
     g.facet = [](Vec p) -> std::uint32_t {

@@ -58,13 +58,6 @@ Polygon Inset(const Polygon& poly, double by) {
     return out;
 }
 
-Polygon Scaled(const Polygon& poly, Vec centre, double k) {
-    Polygon out;
-    for (Vec v : poly)
-        out.push_back(centre + (v - centre) * k);
-    return out;
-}
-
 Vec TowardsLight() {
     return Normalised({-1, -1.15});
 }

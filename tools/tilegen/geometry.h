@@ -38,8 +38,6 @@ double SignedDistance(const Polygon& poly, Vec p);
 Polygon Inset(const Polygon& poly, double by);
 // Outward unit normal of edge i (from vertex i to vertex i + 1).
 Vec EdgeNormal(const Polygon& poly, int i);
-// The polygon scaled about a centre.
-Polygon Scaled(const Polygon& poly, Vec centre, double k);
 
 // The light falls from the upper left; this is the direction towards it.
 Vec TowardsLight();

@@ -75,7 +75,7 @@ IconImage Small() {
     // Two red lines crossing in the client area.
     for (int i = 0; i <= 6; ++i) {
         c.Set(4 + i, 6 + i, kRed);
-        c.Set(11 - i, 6 + i, kRed);
+        c.Set(10 - i, 6 + i, kRed);
     }
     return c.im;
 }

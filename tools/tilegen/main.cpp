@@ -18,18 +18,43 @@ int Usage(const char* why) {
     return 2;
 }
 
+// Writes beside the target and renames over it, so a failed write leaves the old file whole.
+bool Replace(const std::string& path, const std::string& written) {
+    if (std::rename(written.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "vantrel_tilegen: cannot replace %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        std::remove(written.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteFile(const std::string& path, const vantrel::tilegen::Bytes& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::string temp = path + ".new";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
-        std::fprintf(stderr, "vantrel_tilegen: cannot write %s: %s\n", path.c_str(),
+        std::fprintf(stderr, "vantrel_tilegen: cannot write %s: %s\n", temp.c_str(),
                      std::strerror(errno));
         return false;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok)
-        std::fprintf(stderr, "vantrel_tilegen: writing %s failed\n", path.c_str());
-    return ok;
+    if (!ok) {
+        std::fprintf(stderr, "vantrel_tilegen: writing %s failed\n", temp.c_str());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return Replace(path, temp);
+}
+
+bool WritePng(const std::string& path, const vantrel::tilegen::IndexedStrip& strip, int scale) {
+    std::string temp = path + ".new", error;
+    if (!vantrel::tilegen::WriteStripPng(temp, strip, scale, error)) {
+        std::fprintf(stderr, "vantrel_tilegen: cannot write %s: %s\n", temp.c_str(), error.c_str());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return Replace(path, temp);
 }
 
 } // namespace
@@ -71,13 +96,7 @@ int main(int argc, char** argv) {
         ok = WriteFile(bmp, art->tilesBmp) && ok;
     if (!ico.empty())
         ok = WriteFile(ico, art->vantrelIco) && ok;
-    if (!png.empty()) {
-        std::string error;
-        if (!vantrel::tilegen::WriteStripPng(png, art->strip, scale, error)) {
-            std::fprintf(stderr, "vantrel_tilegen: cannot write %s: %s\n", png.c_str(),
-                         error.c_str());
-            ok = false;
-        }
-    }
+    if (!png.empty())
+        ok = WritePng(png, art->strip, scale) && ok;
     return ok ? 0 : 1;
 }

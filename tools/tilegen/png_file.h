@@ -7,7 +7,7 @@
 
 namespace vantrel::tilegen {
 
-// False (with errno-style message in `error`) when the file cannot be written.
+// False, with libpng's reason in `error`, when the file cannot be written.
 bool WriteStripPng(const std::string& path, const IndexedStrip& strip, int scale,
                    std::string& error);
 

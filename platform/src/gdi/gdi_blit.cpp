@@ -35,15 +35,27 @@ void CopyRows(const Span& s, bool overlapDown) {
     }
 }
 
-void XorRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        d[i] ^= s[i];
+// Rows that do not overlap: one tight loop, built twice and the wider one picked at load time
+// where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void
+XorBlock(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, std::size_t dstStride,
+         std::size_t srcStride, std::size_t width, std::size_t rows) {
+    for (std::size_t r = 0; r < rows; ++r) {
+        std::uint32_t* __restrict d = dst + r * dstStride;
+        const std::uint32_t* __restrict s = src + r * srcStride;
+        for (std::size_t i = 0; i < width; ++i) {
+            d[i] ^= s[i];
+        }
     }
 }
 
-void XorRows(const Span& s, bool overlapDown, bool sameRowsRight) {
+void XorRows(const Span& s, bool sameArea, bool overlapDown, bool sameRowsRight) {
+    if (!sameArea) {
+        XorBlock(s.dst, s.src, s.dstStride, s.srcStride, s.width, s.rows);
+        return;
+    }
+    // Within one area: walk so that no pixel is read after it has been written.
     if (overlapDown || sameRowsRight) {
-        // Overlapping within one area: walk backwards in both directions, pixel by pixel.
         for (std::size_t r = s.rows; r-- > 0;) {
             std::uint32_t* d = s.dst + r * s.dstStride;
             const std::uint32_t* src = s.src + r * s.srcStride;
@@ -54,16 +66,10 @@ void XorRows(const Span& s, bool overlapDown, bool sameRowsRight) {
         return;
     }
     for (std::size_t r = 0; r < s.rows; ++r) {
-        const std::uint32_t* src = s.src + r * s.srcStride;
         std::uint32_t* d = s.dst + r * s.dstStride;
-        if (src == d) {
-            std::memset(d, 0, s.width * sizeof(std::uint32_t));
-        } else if (d + s.width <= src || src + s.width <= d) {
-            XorRow(d, src, s.width);
-        } else {
-            for (std::size_t i = 0; i < s.width; ++i) {
-                d[i] ^= src[i];
-            }
+        const std::uint32_t* src = s.src + r * s.srcStride;
+        for (std::size_t i = 0; i < s.width; ++i) {
+            d[i] ^= src[i];
         }
     }
 }
@@ -93,6 +99,7 @@ void CutAxis(long long dstFrom, long long dstLo, long long dstHi, long long& lo,
 
 extern "C" {
 
+// Called by the painters for every gem, digit and present; by the window system for moves.
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
     Dc* dst = FindDc(hdc);
     if (dst == nullptr) {
@@ -155,11 +162,12 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     if (rop == SRCCOPY) {
         CopyRows(span, overlapDown);
     } else {
-        XorRows(span, overlapDown, sameArea && dy == sy && dx > sx);
+        XorRows(span, sameArea, overlapDown, sameArea && dy == sy && dx > sx);
     }
     return TRUE;
 }
 
+// Called by tests and tools; the game itself only copies rectangles.
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
@@ -177,6 +185,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return PixelToColor(pixel);
 }
 
+// Called by tests and tools to look at single pixels.
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     const Dc* dc = FindDc(hdc);
     if (dc == nullptr) {

@@ -76,9 +76,6 @@ void ReleaseSelections(Dc& dc) {
     }
 }
 
-std::uint32_t KindOf(std::uintptr_t v) {
-    return static_cast<std::uint32_t>((v >> 24) & 0xFF);
-}
 
 } // namespace
 
@@ -163,6 +160,7 @@ using namespace vantrel::gdi;
 
 extern "C" {
 
+// Called at window creation for the back buffer and the tile strip surfaces.
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
     // Null means "compatible with the screen", as on Windows; any other value must be live.
     if (hdc != nullptr && FindDc(hdc) == nullptr) {
@@ -180,6 +178,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     return MakeHandle<HDC>(handle);
 }
 
+// Called at window creation for the back buffer's bitmap.
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     if (hdc != nullptr && FindDc(hdc) == nullptr) {
         return nullptr;
@@ -189,6 +188,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     return AddBitmap(cx, cy, nullptr);
 }
 
+// Called at creation and teardown for the bitmaps, and by the full repaint for pen and brush.
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     const std::uintptr_t dcHandle = HandleValue(hdc);
     Dc* dc = FindDc(hdc);
@@ -197,7 +197,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     }
     Tables& t = Objects();
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
-    switch (static_cast<HandleKind>(KindOf(v))) {
+    switch (HandleKindOf(v)) {
     case HandleKind::Bitmap: {
         Bitmap* b = t.bitmaps.Find(v);
         if (b == nullptr || dc->target) {
@@ -259,6 +259,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     }
 }
 
+// Called at teardown, after the context has been given back its replaced bitmap.
 BOOL WINAPI DeleteDC(HDC hdc) {
     Dc* dc = FindDc(hdc);
     // Target contexts belong to the window system and go back through ReleaseDC/EndPaint.
@@ -269,12 +270,13 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     return Objects().dcs.Remove(HandleValue(hdc)) ? TRUE : FALSE;
 }
 
+// Called by the full repaint for its pen and brush, and at teardown for the bitmaps.
 BOOL WINAPI DeleteObject(HGDIOBJ h) {
     Tables& t = Objects();
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
     // As on the handheld: an object still selected into a context is not deleted (FALSE);
     // deleting a stock object is harmless and succeeds without doing anything.
-    switch (static_cast<HandleKind>(KindOf(v))) {
+    switch (HandleKindOf(v)) {
     case HandleKind::Bitmap: {
         Bitmap* b = t.bitmaps.Find(v);
         if (b == nullptr) {
@@ -326,6 +328,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
     }
 }
 
+// Called at class registration for the white background brush.
 HGDIOBJ WINAPI GetStockObject(int i) {
     if (i < 0 || i > SYSTEM_FONT) {
         return nullptr;
@@ -333,6 +336,7 @@ HGDIOBJ WINAPI GetStockObject(int i) {
     return reinterpret_cast<HGDIOBJ>(Objects().stock[i]);
 }
 
+// Called by the full repaint, once per call.
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
     if (iStyle != PS_SOLID && iStyle != PS_NULL) {
         return nullptr;
@@ -345,6 +349,7 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
     return MakeHandle<HPEN>(Objects().pens.Add(std::move(p)));
 }
 
+// Called by the full repaint, once per call.
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
     auto b = std::make_unique<Brush>();
     b->pixel = ColorToPixel(color);

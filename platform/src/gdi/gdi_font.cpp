@@ -35,28 +35,33 @@ FontState& State() {
     return state;
 }
 
-std::string FindSansSerif() {
+// Uses a private configuration, freed at once, so the process-wide one is left to others and
+// nothing of fontconfig stays allocated.
+std::string FindSansSerif(int& index) {
     std::string path;
-    if (!FcInit()) {
+    index = 0;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
         return path;
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (pattern == nullptr) {
-        return path;
+    if (pattern != nullptr) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            file != nullptr) {
+            path = reinterpret_cast<const char*>(file);
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        }
+        if (match != nullptr) {
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* file = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        file != nullptr) {
-        path = reinterpret_cast<const char*>(file);
-    }
-    if (match != nullptr) {
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 
@@ -64,11 +69,12 @@ bool Open(FontState& s) {
     if (s.forbidden) {
         return false;
     }
-    const std::string path = FindSansSerif();
+    int index = 0;
+    const std::string path = FindSansSerif(index);
     if (path.empty() || FT_Init_FreeType(&s.library) != 0) {
         return false;
     }
-    if (FT_New_Face(s.library, path.c_str(), 0, &s.face) != 0 ||
+    if (FT_New_Face(s.library, path.c_str(), index, &s.face) != 0 ||
         FT_Set_Pixel_Sizes(s.face, 0, kPixelSize) != 0) {
         if (s.face != nullptr) {
             FT_Done_Face(s.face);
@@ -96,14 +102,18 @@ std::unique_ptr<Glyph> Render(FontState& s, char32_t code) {
     g->advance = static_cast<int>((slot->advance.x + 32) >> 6);
     g->left = slot->bitmap_left;
     g->top = slot->bitmap_top;
-    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.buffer != nullptr) {
+    const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO; // a face with bitmap strikes only
+    if ((gray || mono) && bm.buffer != nullptr) {
         g->width = static_cast<int>(bm.width);
         g->rows = static_cast<int>(bm.rows);
         g->coverage.resize(static_cast<std::size_t>(g->width) * g->rows);
         for (int y = 0; y < g->rows; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < g->width; ++x) {
-                g->coverage[static_cast<std::size_t>(y) * g->width + x] = row[x];
+                const unsigned v = gray ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255u;
+                g->coverage[static_cast<std::size_t>(y) * g->width + x] =
+                    static_cast<std::uint8_t>(v);
             }
         }
     }

@@ -76,6 +76,7 @@ void PutNumber(Out& out, std::uint32_t magnitude, bool negative, unsigned base, 
 
 } // namespace
 
+// Called by the full repaint for the two labels of the status row.
 extern "C" int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
     if (buffer == nullptr) {
         return 0;

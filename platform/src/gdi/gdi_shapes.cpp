@@ -24,6 +24,7 @@ LONG Clamp(long long v) {
 
 extern "C" {
 
+// Called by the full repaint to clear the client area of the back buffer.
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
@@ -62,6 +63,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
+// Called by the window system to erase a background with the class brush.
 int WINAPI FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
     Dc* dc = FindDc(hdc);
     const Brush* brush = Objects().brushes.Find(HandleValue(hbr));
@@ -75,6 +77,7 @@ int WINAPI FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
     return 1;
 }
 
+// Called by the full repaint for the label rectangles.
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
     if (lprc == nullptr) {
         return FALSE;

@@ -153,6 +153,7 @@ void DrawGlyph(Dc& dc, const Glyph& g, long long penX, long long baseline, const
 
 extern "C" {
 
+// Called by dialogs and tools; the game keeps the defaults.
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
@@ -183,6 +184,7 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
     return old;
 }
 
+// Called by the full repaint for "Point" and the level label, and by dialogs for their text.
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     Dc* dc = FindDc(hdc);
     if (dc == nullptr || lpchText == nullptr || lprc == nullptr) {

@@ -214,6 +214,8 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
     }
     d->dialogEnded = true;
     d->dialogResult = nResult;
+    // Wakes the modal loop, which looks at the flag after each message.
+    Post(hDlg, WM_NULL, 0, 0);
     return TRUE;
 }
 

@@ -417,7 +417,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     bool show = nCmdShow != SW_HIDE;
     if (show != w->visible) {
         w->visible = show;
-        MarkWindowDirty(*w);
+        MarkScreenDirty(w->rect);
         if (show) {
             InvalidateRect(hWnd, nullptr, TRUE);
             RaiseWindow(HandleValue(hWnd));

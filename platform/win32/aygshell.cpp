@@ -1,0 +1,81 @@
+// aygshell.cpp (Windows build): the handheld shell's menu bar, full-screen dialog and settings
+// hook, mapped onto desktop Windows: a standard menu, an ordinary dialog with a Done button.
+#include <aygshell.h>
+
+namespace {
+
+constexpr int kClientWidth = 240;
+constexpr int kClientHeight = 270;
+constexpr int kMenuBarHeight = 26; // the handheld's bar, which the shell's placement subtracts
+
+LRESULT CALLBACK MenuBarStandIn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The menu bar is the parent's own menu here; the shell still wants a window to destroy later,
+// so it gets a hidden child that stands in for the handheld's bar.
+HWND MakeStandIn(HWND parent, HINSTANCE instance) {
+    static ATOM atom = 0;
+    if (atom == 0) {
+        WNDCLASSW cls = {};
+        cls.lpfnWndProc = MenuBarStandIn;
+        cls.hInstance = instance;
+        cls.lpszClassName = L"VantrelMenuBarStandIn";
+        atom = RegisterClassW(&cls);
+    }
+    return CreateWindowExW(0, L"VantrelMenuBarStandIn", L"", WS_CHILD, 0, 0, 0, 0, parent, NULL,
+                           instance, NULL);
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
+    if (info == NULL || info->hwndParent == NULL) {
+        return FALSE;
+    }
+    HRSRC found = FindResourceW(info->hInstRes, MAKEINTRESOURCEW(info->nToolBarId), RT_RCDATA);
+    if (found == NULL || SizeofResource(info->hInstRes, found) < 4) {
+        return FALSE;
+    }
+    const WORD* words = static_cast<const WORD*>(LockResource(LoadResource(info->hInstRes, found)));
+    HMENU menu = LoadMenuW(info->hInstRes, MAKEINTRESOURCEW(words[0]));
+    if (menu == NULL || !SetMenu(info->hwndParent, menu)) {
+        return FALSE;
+    }
+    // Size the window so that the shell's own placement, which takes the window's right and
+    // reduced bottom edges as its width and height, leaves a 240 x 270 client area at (0, 0).
+    RECT outer = {0, 0, kClientWidth, kClientHeight};
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(info->hwndParent, GWL_STYLE));
+    AdjustWindowRectEx(&outer, style | WS_CAPTION | WS_SYSMENU, TRUE, 0);
+    int width = outer.right - outer.left;
+    int height = outer.bottom - outer.top + kMenuBarHeight;
+    SetWindowLongPtrW(info->hwndParent, GWL_STYLE, style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    SetWindowPos(info->hwndParent, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_FRAMECHANGED);
+    info->hwndMB = MakeStandIn(info->hwndParent, info->hInstRes);
+    return info->hwndMB != NULL;
+}
+
+extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
+    if (info == NULL || info->hDlg == NULL || (info->dwMask & SHIDIM_FLAGS) == 0) {
+        return FALSE;
+    }
+    if (info->dwFlags & SHIDIF_DONEBUTTON) {
+        // The handheld puts Done in the title bar; here it is an ordinary default button.
+        RECT place = {100, 140, 150, 154};
+        MapDialogRect(info->hDlg, &place);
+        HWND done = CreateWindowExW(0, L"BUTTON", L"Done", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
+                                    place.left, place.top, place.right - place.left,
+                                    place.bottom - place.top, info->hDlg,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
+                                    reinterpret_cast<HINSTANCE>(
+                                        GetWindowLongPtrW(info->hDlg, GWLP_HINSTANCE)),
+                                    NULL);
+        SendMessageW(done, WM_SETFONT, SendMessageW(info->hDlg, WM_GETFONT, 0, 0), TRUE);
+        SetFocus(done);
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI SHHandleWMSettingChange(HWND, WPARAM, LPARAM, SHACTIVATEINFO*) {
+    return TRUE;
+}
