@@ -3,6 +3,8 @@
 // and its layout, pacing and key companions; never the window system above it.
 #include <vantrel/sdl_host.h>
 
+#include <vantrel/window.h>
+
 #include "hosts/host.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
@@ -133,6 +135,7 @@ class SdlHost final : public Host {
                                    current + " driver started)");
         }
         SDL_StopTextInput();
+        SetDesktopName(DesktopName(current));
         wakeEvent_ = SDL_RegisterEvents(1);
         if (const char* path = std::getenv("VANTREL_PRESENT_LOG"); path != nullptr && *path != 0) {
             logPath_ = path;
@@ -311,6 +314,31 @@ class SdlHost final : public Host {
     }
 
   private:
+    // Which desktop the window lives on, so that the window system's single-instance rendezvous
+    // finds copies on the same display and no others: the driver and its display, without an
+    // X screen number (":0.0" and ":0" are one desktop).
+    static std::string DesktopName(const char* driver) {
+        std::string name = driver != nullptr ? driver : "";
+        const char* display = nullptr;
+        if (name == "x11") {
+            display = std::getenv("DISPLAY");
+        } else if (name == "wayland") {
+            display = std::getenv("WAYLAND_DISPLAY");
+            if (display == nullptr || *display == 0) {
+                display = "wayland-0";
+            }
+        }
+        std::string where = display != nullptr ? display : "";
+        if (name == "x11") {
+            std::size_t colon = where.rfind(':');
+            std::size_t dot = where.find('.', colon == std::string::npos ? 0 : colon);
+            if (colon != std::string::npos && dot != std::string::npos) {
+                where.resize(dot);
+            }
+        }
+        return "sdl-" + name + ":" + where;
+    }
+
     static bool HasEnv(const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != 0;
