@@ -14,7 +14,8 @@ var LibraryVantrelWeb = {
         image: null,
         queue: [],
         maxQueued: 4096,
-        waiting: null, // while the program waits for input: {wakeUp, timer, done}
+        waiting: null, // while the program waits for input: {wakeUp, timer, done, scheduled}
+        idle: false,   // the program has taken all its input and waits for more, without limit
         pen: null,     // the pointer of the stroke in progress
         ended: false,
         firstPictureMs: -1,
@@ -58,6 +59,7 @@ var LibraryVantrelWeb = {
             if (VantrelWeb.waiting === waiting) {
                 VantrelWeb.waiting = null;
             }
+            VantrelWeb.idle = false;
             waiting.wakeUp();
         },
 
@@ -172,6 +174,10 @@ var LibraryVantrelWeb = {
         canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
         window.addEventListener('keydown', function(event) { w.onKey(true, event); });
         window.addEventListener('keyup', function(event) { w.onKey(false, event); });
+        // For tests and tools: whether the program has caught up with its input.
+        Module['vantrelStatus'] = function() {
+            return {idle: w.idle, queued: w.queue.length, ended: w.ended};
+        };
         return 1;
     },
 
@@ -196,6 +202,7 @@ var LibraryVantrelWeb = {
             }
             var waiting = {wakeUp: wakeUp, timer: null, done: false, scheduled: false};
             VantrelWeb.waiting = waiting;
+            VantrelWeb.idle = ms < 0;
             if (ms >= 0) {
                 waiting.timer = safeSetTimeout(function() { VantrelWeb.resume(waiting); }, ms);
             }
