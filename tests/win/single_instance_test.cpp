@@ -67,7 +67,7 @@ class SingleInstanceTest : public WinTest {
         WinTest::TearDown();
         vantrel::SetDesktopName("");
     }
-    static constexpr int kIdleMs = 300;
+    static constexpr int kIdleMs = 1000;
     // Counts the bring-to-front requests that reach the window system before it has had no
     // input for kIdleMs.
     int FrontRequests() {
@@ -200,6 +200,53 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
     EXPECT_EQ(st.st_uid, geteuid());
+    DestroyWindow(first);
+
+    // With the directory opened up (a directory of the test's own), another user reaches the
+    // socket, and the listener still refuses its request by the peer's credentials.
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    std::string savedValue = saved != nullptr ? saved : "";
+    char tmpl[] = "/tmp/vantrel-peer-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    setenv("XDG_RUNTIME_DIR", tmpl, 1);
+    HWND open = MakeDefaultWindow(u"Open");
+    std::string openPath = vantrel::win::RendezvousPath(u"TESTWND", u"Open");
+    ASSERT_EQ(openPath.rfind(tmpl, 0), 0u);
+    chmod(tmpl, 0711);
+    chmod(openPath.c_str(), 0777);
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(40);
+        }
+        int fd = Connect(openPath);
+        if (fd < 0) {
+            _exit(41);
+        }
+        // The listener may hang up on a stranger before the request is through; either way
+        // nothing may come of it.
+        const std::string request = vantrel::win::kBringToFrontRequest;
+        (void)!send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        shutdown(fd, SHUT_WR);
+        char c;
+        (void)!recv(fd, &c, 1, 0);
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Hook() = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        return m == WM_CLOSE ? 0 : DefWindowProcW(h, m, w, l);
+    };
+    EXPECT_EQ(FrontRequests(), 0);
+    DestroyWindow(open);
+    rmdir(tmpl);
+    if (saved != nullptr) {
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 TEST_F(SingleInstanceTest, AStaleSocketFromACrashedRunIsReplaced) {

@@ -23,6 +23,11 @@ struct Span {
 
 void CopyRows(const Span& s, bool overlapDown) {
     const std::size_t bytes = s.width * sizeof(std::uint32_t);
+    if (s.dstStride == s.width && s.srcStride == s.width) {
+        // Whole rows of both surfaces (a present): one block, which memmove orders itself.
+        std::memmove(s.dst, s.src, bytes * s.rows);
+        return;
+    }
     if (overlapDown) {
         // Source above destination in one area: go bottom-up so no row is read after it is hit.
         for (std::size_t r = s.rows; r-- > 0;) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -186,9 +187,9 @@ void StopListening(Published& p) {
     if (p.owner != getpid()) {
         // A forked copy: the listener thread and the socket belong to the parent. The copy's
         // thread object names no thread here; it is left behind rather than joined.
-        static std::thread* leftBehind = nullptr;
-        if (p.thread.joinable() && leftBehind == nullptr) {
-            leftBehind = new std::thread(std::move(p.thread));
+        static std::vector<std::thread*> leftBehind;
+        if (p.thread.joinable()) {
+            leftBehind.push_back(new std::thread(std::move(p.thread)));
         }
         for (int fd : {p.listenFd, p.stopPipe[0], p.stopPipe[1]}) {
             if (fd >= 0) {
