@@ -141,7 +141,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     frameHooks.ShowFrame = ShowFrame;
     frameHooks.ShowFullFrame = ShowFullFrame;
-    StartSession();
+    StartSession(!options.headless);
 
     int result = 0;
     error.clear();
