@@ -3,6 +3,8 @@
 // and its layout, pacing and key companions; never the window system above it.
 #include <vantrel/sdl_host.h>
 
+#include <vantrel/window.h>
+
 #include "hosts/host.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
@@ -105,15 +107,35 @@ class SdlHost final : public Host {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         // The window's class, which the desktop entry's StartupWMClass names.
         SDL_SetHint(SDL_HINT_APP_NAME, "Vantrel");
+        // SDL would otherwise fall back to a driver that draws nowhere (or print its probes' noise)
+        // and a player would wait for a window that never comes. A driver named outright in
+        // SDL_VIDEODRIVER (kmsdrm on a console, offscreen for experiments) is taken at its word.
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        const bool chosen = driver != nullptr && *driver != 0;
+        if (!chosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+            return Fail(error,
+                        "no desktop display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                        "are not set)");
+        }
+        if (!chosen) {
+            // Only the desktops that are there: no probing of the others, no fallback.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, !HasEnv("WAYLAND_DISPLAY") ? "x11"
+                                              : !HasEnv("DISPLAY")       ? "wayland"
+                                                                         : "x11,wayland");
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            if (error != nullptr) {
-                *error =
-                    std::string("no desktop display to open a window on (") + SDL_GetError() + ")";
-            }
-            return false;
+            return Fail(error, std::string("no desktop display to open a window on (") +
+                                   SDL_GetError() + ")");
         }
         videoStarted_ = true;
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (!chosen && current != nullptr &&
+            (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
+            return Fail(error, std::string("no desktop display to open a window on (only SDL's ") +
+                                   current + " driver started)");
+        }
         SDL_StopTextInput();
+        SetDesktopName(DesktopName(current));
         wakeEvent_ = SDL_RegisterEvents(1);
         if (const char* path = std::getenv("VANTREL_PRESENT_LOG"); path != nullptr && *path != 0) {
             logPath_ = path;
@@ -292,6 +314,36 @@ class SdlHost final : public Host {
     }
 
   private:
+    // Which desktop the window lives on, so that the window system's single-instance rendezvous
+    // finds copies on the same display and no others: the driver and its display, without an
+    // X screen number (":0.0" and ":0" are one desktop).
+    static std::string DesktopName(const char* driver) {
+        std::string name = driver != nullptr ? driver : "";
+        const char* display = nullptr;
+        if (name == "x11") {
+            display = std::getenv("DISPLAY");
+        } else if (name == "wayland") {
+            display = std::getenv("WAYLAND_DISPLAY");
+            if (display == nullptr || *display == 0) {
+                display = "wayland-0";
+            }
+        }
+        std::string where = display != nullptr ? display : "";
+        if (name == "x11") {
+            std::size_t colon = where.rfind(':');
+            std::size_t dot = where.find('.', colon == std::string::npos ? 0 : colon);
+            if (colon != std::string::npos && dot != std::string::npos) {
+                where.resize(dot);
+            }
+        }
+        return "sdl-" + name + ":" + where;
+    }
+
+    static bool HasEnv(const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != 0;
+    }
+
     bool Fail(std::string* error, const std::string& reason) {
         if (error != nullptr) {
             *error = reason;
