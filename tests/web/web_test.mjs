@@ -354,11 +354,19 @@ async function play(browser, baseUrl) {
     const [a, b] = findScoringSwap(state.board, false);
     const c = [0, 63, 7, 56].find((cell) => cell !== a && cell !== b);
     await player.tap(...cellPoint(a));
+    await player.settle();
+    const before = await player.status();
+    const startedAt = await page.evaluate(() => performance.now());
     await player.tap(...cellPoint(b));
     await player.tap(...cellPoint(c));
     const during = await player.status();
     check(!during.idle, 'the tap during the move came while the move was still playing');
     await player.settle();
+    const moved = await player.status();
+    const frames = moved.presents - before.presents;
+    const took = moved.lastPresentMs - startedAt;
+    console.log(`the move showed ${frames} frames in ${took.toFixed(0)} ms ` +
+                `(${(frames * 1000 / took).toFixed(1)} frames a second)`);
     state = await compare(player, '2-tap-tap-and-tap-during-the-move');
     await player.tap(...cellPoint(c)); // deselects it again
 
@@ -415,7 +423,7 @@ async function play(browser, baseUrl) {
 // is told on the console and the game still starts.
 async function fitting(browser, baseUrl) {
     const context = await browser.newContext({
-        viewport: { width: 500, height: 700 }, deviceScaleFactor: 1.5,
+        viewport: { width: 500, height: 700 }, deviceScaleFactor: 1.5, hasTouch: true,
     });
     const page = await context.newPage();
     const messages = [];
@@ -444,6 +452,18 @@ async function fitting(browser, baseUrl) {
     check(pixelated === 'pixelated', `the canvas is scaled without smoothing (${pixelated})`);
     check(messages.some((t) => t.includes('ignoring seed="12x"')),
           'a bad seed is told on the console');
+
+    // A finger is a stylus too: a touch on a gem selects it (its square is shown inverted).
+    const player = new Player(page);
+    const [x, y] = cellPoint(0);
+    const before = await player.canvas();
+    const [cx, cy] = await player.client(x, y);
+    await page.touchscreen.tap(cx, cy);
+    await player.settle();
+    const after = await player.canvas();
+    const o = (y * W + x) * 4;
+    check([0, 1, 2].every((i) => after[o + i] === (255 ^ before[o + i])),
+          'a touch selects the gem under it');
     await context.close();
 }
 

@@ -19,6 +19,8 @@ var LibraryVantrelWeb = {
         pen: null,     // the pointer of the stroke in progress
         ended: false,
         firstPictureMs: -1,
+        presents: 0,
+        lastPresentMs: -1,
 
         // Records are [kind, x, y, key, ctrl, shift, alt]; kinds as in host_web.cpp.
         PEN_DOWN: 1,
@@ -176,7 +178,8 @@ var LibraryVantrelWeb = {
         window.addEventListener('keyup', function(event) { w.onKey(false, event); });
         // For tests and tools: whether the program has caught up with its input.
         Module['vantrelStatus'] = function() {
-            return {idle: w.idle, queued: w.queue.length, ended: w.ended};
+            return {idle: w.idle, queued: w.queue.length, ended: w.ended, presents: w.presents,
+                    lastPresentMs: w.lastPresentMs};
         };
         return 1;
     },
@@ -219,6 +222,8 @@ var LibraryVantrelWeb = {
         w.image.data.set(HEAPU8.subarray(rgba + top * stride, rgba + bottom * stride),
                          top * stride);
         w.context.putImageData(w.image, 0, 0, left, top, right - left, bottom - top);
+        ++w.presents;
+        w.lastPresentMs = performance.now();
         if (w.firstPictureMs < 0) {
             w.firstPictureMs = performance.now();
             w.announce('vantrel:firstpicture', {ms: w.firstPictureMs});
