@@ -7,7 +7,8 @@ if(TARGET vantrel)
   install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# The entry names the installed program by its full path, so a prefix outside PATH still starts.
+# The entry names the installed program by its full path, so a prefix outside PATH still starts;
+# its StartupWMClass is the window class SDL gives the window on X11, the program's file name.
 set(VANTREL_DESKTOP_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/vantrel)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel.desktop.in ${CMAKE_BINARY_DIR}/vantrel.desktop
                @ONLY)

@@ -105,8 +105,6 @@ class SdlHost final : public Host {
         // A puzzle left on screen must not keep the desktop awake or out of compositing.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        // The window's class, which the desktop entry's StartupWMClass names.
-        SDL_SetHint(SDL_HINT_APP_NAME, "Vantrel");
         // SDL would otherwise fall back to a driver that draws nowhere (or print its probes' noise)
         // and a player would wait for a window that never comes. A driver named outright in
         // SDL_VIDEODRIVER (kmsdrm on a console, offscreen for experiments) is taken at its word.
