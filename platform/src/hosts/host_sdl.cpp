@@ -141,33 +141,15 @@ class SdlHost final : public Host {
         return true;
     }
 
+    // The display was reached in Start; the window itself waits for the first frame, so a start
+    // that ends early (another copy runs) makes no window at all.
     bool Open(std::string* error) override {
-        if (window_ != nullptr) {
-            return true;
-        }
         if (closed_) {
             return Fail(error, "the desktop window was already closed");
         }
-        SDL_Rect usable{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-            usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight + sdl::kDecorationAllowance};
+        if (!videoStarted_) {
+            return Fail(error, "no desktop display");
         }
-        int scale = sdl::ChooseScale(options_.scale, usable.w, usable.h);
-        // Hidden until the first frame, so a start that ends early (another copy runs) never
-        // flashes a window.
-        window_ =
-            SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             kScreenWidth * scale, kScreenHeight * scale,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            return Fail(error,
-                        std::string("cannot make the desktop window (") + SDL_GetError() + ")");
-        }
-        windowId_ = SDL_GetWindowID(window_);
-        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-        ApplyIcon();
-        RefreshLayout();
-        targetStale_ = true;
         return true;
     }
 
@@ -229,7 +211,7 @@ class SdlHost final : public Host {
     }
 
     void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) override {
-        if (closed_ || pixels == nullptr || (window_ == nullptr && !Open(nullptr))) {
+        if (closed_ || pixels == nullptr || !MakeWindow()) {
             return;
         }
         PixelRect dirty{std::max(left, 0), std::max(top, 0), std::min(right, kScreenWidth),
@@ -312,6 +294,39 @@ class SdlHost final : public Host {
     }
 
   private:
+    // Present calls this for the first frame. Without a window the game cannot be seen or played:
+    // say so once and close the program, as a player closing the window would.
+    bool MakeWindow() {
+        if (window_ != nullptr) {
+            return true;
+        }
+        if (closed_ || !videoStarted_ || windowFailed_) {
+            return false;
+        }
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight + sdl::kDecorationAllowance};
+        }
+        int scale = sdl::ChooseScale(options_.scale, usable.w, usable.h);
+        // Hidden while its icon and limits are set, then shown with the first frame.
+        window_ =
+            SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             kScreenWidth * scale, kScreenHeight * scale,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            windowFailed_ = true;
+            std::fprintf(stderr, "vantrel: cannot make the desktop window (%s)\n", SDL_GetError());
+            QueueKind(HostEvent::Kind::Close);
+            return false;
+        }
+        windowId_ = SDL_GetWindowID(window_);
+        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+        ApplyIcon();
+        RefreshLayout();
+        targetStale_ = true;
+        return true;
+    }
+
     // Which desktop the window lives on, so that the window system's single-instance rendezvous
     // finds copies on the same display and no others: the driver and its display, without an
     // X screen number (":0.0" and ":0" are one desktop).
@@ -660,6 +675,7 @@ class SdlHost final : public Host {
     SDL_Texture* texture_ = nullptr;
     bool direct_ = false;
     bool shown_ = false;
+    bool windowFailed_ = false;
     bool targetStale_ = true;
     bool needFull_ = true;
     sdl::Layout layout_;
