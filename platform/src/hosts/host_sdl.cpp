@@ -6,6 +6,7 @@
 #include <vantrel/window.h>
 
 #include "hosts/host.h"
+#include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
 #include "hosts/host_sdl_pacing.h"
@@ -31,8 +32,6 @@ using Clock = std::chrono::steady_clock;
 using sdl::PixelRect;
 
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
-// Pen moves that pile up while a long move plays are merged, but a runaway queue must still stop.
-constexpr std::size_t kMaxQueuedEvents = 4096;
 // Docks and task bars draw the window's icon large; a whole-factor copy keeps it sharp there.
 constexpr int kIconTargetSize = 64;
 
@@ -180,9 +179,7 @@ class SdlHost final : public Host {
     bool WaitEvent(HostEvent& event, int timeoutMs) override {
         double deadline = SteadyMs() + timeoutMs;
         for (;;) {
-            if (!queue_.empty()) {
-                event = queue_.front();
-                queue_.pop_front();
+            if (queue_.Pop(event)) {
                 return true;
             }
             if (!videoStarted_) {
@@ -204,7 +201,7 @@ class SdlHost final : public Host {
                 PumpEvents();
             }
             RepairWindow();
-            if (queue_.empty() && timeoutMs >= 0 && SteadyMs() >= deadline) {
+            if (queue_.Empty() && timeoutMs >= 0 && SteadyMs() >= deadline) {
                 return false;
             }
         }
@@ -400,29 +397,6 @@ class SdlHost final : public Host {
         }
     }
 
-    void Queue(const HostEvent& event) {
-        // Like the system's own queue, consecutive pen moves keep only the latest position.
-        if (event.kind == HostEvent::Kind::PenMove && !queue_.empty() &&
-            queue_.back().kind == HostEvent::Kind::PenMove) {
-            queue_.back() = event;
-            return;
-        }
-        if (queue_.size() >= kMaxQueuedEvents && event.kind == HostEvent::Kind::PenMove) {
-            return;
-        }
-        queue_.push_back(event);
-    }
-
-    void QueuePen(HostEvent::Kind kind, const sdl::ScreenPoint& point) {
-        HostEvent event;
-        event.kind = kind;
-        event.x = point.x;
-        event.y = point.y;
-        penX_ = point.x;
-        penY_ = point.y;
-        Queue(event);
-    }
-
     void Handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: // a signal (Ctrl+C in the terminal): leave as if the window was closed
@@ -442,26 +416,20 @@ class SdlHost final : public Host {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !penHeld_) {
-                sdl::ScreenPoint point = sdl::MapToScreen(layout_, e.button.x, e.button.y);
-                if (point.onScreen) { // the white margin is not part of the handheld's screen
-                    penHeld_ = true;
-                    QueuePen(HostEvent::Kind::PenDown, point);
-                }
+            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
+                                 stylus_.Press(layout_, e.button.x, e.button.y, event)) {
+                queue_.Push(event);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (penHeld_) { // a stylus has no hover
-                sdl::ScreenPoint point = sdl::MapToScreen(layout_, e.motion.x, e.motion.y);
-                if (point.x != penX_ || point.y != penY_) {
-                    QueuePen(HostEvent::Kind::PenMove, point);
-                }
+            if (HostEvent event; stylus_.Motion(layout_, e.motion.x, e.motion.y, event)) {
+                queue_.Push(event);
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && penHeld_) {
-                penHeld_ = false;
-                QueuePen(HostEvent::Kind::PenUp, sdl::MapToScreen(layout_, e.button.x, e.button.y));
+            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
+                                 stylus_.Release(layout_, e.button.x, e.button.y, event)) {
+                queue_.Push(event);
             }
             break;
         case SDL_KEYDOWN:
@@ -474,7 +442,7 @@ class SdlHost final : public Host {
                 event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
                 event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                 event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                Queue(event);
+                queue_.Push(event);
             }
             break;
         default:
@@ -488,7 +456,7 @@ class SdlHost final : public Host {
     void QueueKind(HostEvent::Kind kind) {
         HostEvent event;
         event.kind = kind;
-        Queue(event);
+        queue_.Push(event);
     }
 
     void TakePosted() {
@@ -498,7 +466,7 @@ class SdlHost final : public Host {
             posted.swap(posted_);
         }
         for (const HostEvent& event : posted) {
-            queue_.push_back(event);
+            queue_.Push(event);
         }
     }
 
@@ -680,10 +648,8 @@ class SdlHost final : public Host {
     bool needFull_ = true;
     sdl::Layout layout_;
 
-    bool penHeld_ = false;
-    int penX_ = -1;
-    int penY_ = -1;
-    std::deque<HostEvent> queue_;
+    sdl::Stylus stylus_;
+    sdl::InputQueue queue_;
 
     std::mutex postMutex_;
     bool closed_ = false; // guarded by postMutex_ for Post; written only by the owning thread
