@@ -10,7 +10,7 @@ vantrel=${1:?usage: desktop_e2e.sh VANTREL [SCREENSHOT.png]}
 screenshot_out=${2:-}
 scale=2
 
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool import convert compare display; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is missing (Debian packages: xvfb xdotool imagemagick)"
     exit 77
