@@ -414,6 +414,15 @@ async function play(browser, baseUrl) {
     await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
     check(await page.isHidden('#ended'), 'the button starts a new game');
 
+    // Tools -> Exit ends it too.
+    player.lines = []; // a new game: what came before is not part of it
+    await player.settle();
+    await player.tap(20, 309);
+    await player.settle();
+    await player.tap(20, 284);
+    await page.waitForSelector('#ended:not([hidden])', { timeout: SETTLE_MS });
+    check(true, 'Tools -> Exit ends the game and the page says so');
+
     check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
     await context.close();
     return firstPictureMs;
