@@ -327,8 +327,11 @@ async function compare(player, name) {
             }
         }
     }
+    const saved = path.join(args.work, `${name}.actual.png`);
     if (differ > 0) {
-        writePng(path.join(args.work, `${name}.actual.png`), W, H, actual);
+        writePng(saved, W, H, actual);
+    } else {
+        fs.rmSync(saved, { force: true }); // left by an earlier failed run
     }
     check(differ === 0, `${name}: the canvas matches the runner's screen` +
                         (differ ? ` (${differ} pixels differ;${first})` : ''));
