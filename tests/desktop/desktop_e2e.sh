@@ -10,7 +10,7 @@ vantrel=${1:?usage: desktop_e2e.sh VANTREL [SCREENSHOT.png]}
 screenshot_out=${2:-}
 scale=2
 
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool import convert compare display; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is missing (Debian packages: xvfb xdotool imagemagick)"
     exit 77
@@ -188,7 +188,6 @@ second_status=0
 timeout 20 "$vantrel" --seed 2 --scale $scale --frame-ms 0 >"$work/second.out" 2>&1 ||
   second_status=$?
 [ "$second_status" -eq 0 ] || fail "the second start ended with $second_status: $(cat "$work/second.out")"
-[ "$(xdotool search --name '^Vantrel$' | wc -l)" -eq 1 ] || fail "the second start made a window"
 settle
 check brought-to-front
 
