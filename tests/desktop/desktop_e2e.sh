@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # desktop_e2e.sh VANTREL [SCREENSHOT.png]: the real program in a real X window (Xvfb), played
 # through real X input (xdotool): a tap-tap swap, a drag swap, a resize, Tools -> Reset, a second
-# start and Ctrl+Q. After every step the window is photographed, scaled back down and compared
+# start, Ctrl+Q and the close button. After every step the window is photographed, scaled back down and compared
 # pixel by pixel with the headless runner's picture of the same seed and events; the recorded game
 # must replay to the same picture and trace. SCREENSHOT.png gets the 2x window after two moves.
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing. KEEP_WORK=1 keeps the pictures.
@@ -246,3 +246,31 @@ head -n1 "$work/recorded.events" | grep -qx 'seed 1' || fail "the record does no
 cmp -s "$work/desktop.jsonl" "$work/replayed.jsonl" ||
   fail "the replay's trace differs from the game's: $(diff "$work/desktop.jsonl" "$work/replayed.jsonl" | head -n 5)"
 echo "ok: the recorded game replays to the same picture and trace"
+
+# The desktop's close button (WM_DELETE_WINDOW, as a window manager sends it) closes the game like
+# Exit: the program ends with 0 and the record ends with 'close'.
+if ! command -v python3 >/dev/null; then
+  echo "skipped: the close button (python3 is missing to send it)"
+  exit 0
+fi
+"$vantrel" --seed 1 --scale 1 --frame-ms 0 --record "$work/closed.events" >"$work/game.out" 2>&1 &
+game_pid=$!
+window=
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^Vantrel$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || fail "no window appeared for the close button"
+python3 "$(dirname "$0")/close_window.py" "$window"
+status=0
+for _ in $(seq 200); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the close button did not end the program"
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the program ended with $status after the close button"
+[ "$(tail -n1 "$work/closed.events")" = close ] || fail "the record does not end with 'close'"
+echo "ok: the close button ends with 0"
