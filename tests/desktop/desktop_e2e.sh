@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # desktop_e2e.sh VANTREL [SCREENSHOT.png]: the real program in a real X window (Xvfb), played
 # through real X input (xdotool): a tap-tap swap, a drag swap, a resize, Tools -> Reset, a second
-# start, Ctrl+Q and the close button. After every step the window is photographed, scaled back down and compared
-# pixel by pixel with the headless runner's picture of the same seed and events; the recorded game
-# must replay to the same picture and trace. SCREENSHOT.png gets the 2x window after two moves.
+# start, Ctrl+Q and the close button. After every step the window is photographed, scaled back
+# down and compared pixel by pixel with the headless runner's picture of the same seed and events;
+# the recorded game must replay to the same picture and trace. SCREENSHOT.png gets the 2x window
+# after two moves.
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing. KEEP_WORK=1 keeps the pictures.
 set -euo pipefail
 
