@@ -1,6 +1,7 @@
 // host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
 // mouse button as the stylus, keys as virtual keys, and frames paced by our own clock. Calls SDL
-// and its layout, pacing and key companions; never the window system above it.
+// and its layout, input, pacing and key companions; of the window system above it only
+// SetDesktopName, to say which desktop the window is on.
 #include <vantrel/sdl_host.h>
 
 #include <vantrel/window.h>
@@ -134,6 +135,9 @@ class SdlHost final : public Host {
         SDL_StopTextInput();
         SetDesktopName(DesktopName(current));
         wakeEvent_ = SDL_RegisterEvents(1);
+        if (wakeEvent_ == static_cast<Uint32>(-1)) {
+            wakeEvent_ = SDL_USEREVENT; // none left to register: the first is ours anyway
+        }
         if (const char* path = std::getenv("VANTREL_PRESENT_LOG"); path != nullptr && *path != 0) {
             logPath_ = path;
         }
