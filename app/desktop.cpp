@@ -6,25 +6,12 @@
 #include <vantrel/sdl_host.h>
 #endif
 
-#include <cstdlib>
-
 #include "shell/main_window.h"
 
 namespace vantrel {
 
 std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error) {
 #ifdef VANTREL_HAVE_SDL_HOST
-    // SDL falls back to its invisible offscreen driver when there is no display; a player would
-    // then face a window nobody can see. Unless a driver is named on purpose, ask for a display.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((driver == nullptr || *driver == 0) && (x11 == nullptr || *x11 == 0) &&
-        (wayland == nullptr || *wayland == 0)) {
-        error = "no desktop display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
-                "is set)";
-        return nullptr;
-    }
     SdlHostOptions sdl;
     sdl.scale = options.scale ? *options.scale : 0;
     sdl.frameMs = options.frameMs;

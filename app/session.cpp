@@ -134,8 +134,9 @@ void RecordInput(const HostEvent& input) {
         e.kind = ScriptEvent::Kind::PenUp;
         break;
     case HostEvent::Kind::KeyDown:
-        // Only letters can matter to the game (its accelerators); the replay presses and lets go.
-        if (input.virtualKey < 'A' || input.virtualKey > 'Z') {
+        // Only letters with Ctrl or alone can matter to the game (its accelerators match Shift
+        // and Alt exactly, and want neither); the replay presses and lets go.
+        if (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt) {
             return;
         }
         e.kind = ScriptEvent::Kind::Key;
@@ -234,6 +235,10 @@ void RecordSeed(std::uint32_t seed) {
 
 void TraceEvent(const ScriptEvent& event) {
     WriteLine(session.trace, EventTraceLine(event), "trace");
+    // Another process may be watching the trace to see how far the script has come.
+    if (session.trace != nullptr) {
+        std::fflush(session.trace);
+    }
 }
 
 int FrontRequests() {

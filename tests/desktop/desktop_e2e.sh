@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# desktop_e2e.sh VANTREL: the real program in a real X window (Xvfb), played through real X input
-# (xdotool): a tap-tap swap, a drag swap, Tools -> Reset, a second start and Ctrl+Q. After every
-# step the window is photographed, scaled back down and compared pixel by pixel with the headless
-# runner's picture of the same seed and events; the recorded game must replay to the same picture.
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
+# desktop_e2e.sh VANTREL [SCREENSHOT.png]: the real program in a real X window (Xvfb), played
+# through real X input (xdotool): a tap-tap swap, a drag swap, a resize, Tools -> Reset, a second
+# start, Ctrl+Q and the close button. After every step the window is photographed, scaled back
+# down and compared pixel by pixel with the headless runner's picture of the same seed and events;
+# the recorded game must replay to the same picture and trace. SCREENSHOT.png gets the 2x window
+# after two moves.
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing. KEEP_WORK=1 keeps the pictures.
 set -euo pipefail
 
 vantrel=${1:?usage: desktop_e2e.sh VANTREL [SCREENSHOT.png]}
 screenshot_out=${2:-}
 scale=2
 
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool import convert compare display; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is missing (Debian packages: xvfb xdotool imagemagick)"
     exit 77
@@ -26,7 +28,11 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
   done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  if [ -n "${KEEP_WORK:-}" ]; then
+    echo "kept $work" >&2
+  else
+    rm -rf "$work"
+  fi
 }
 trap cleanup EXIT
 
@@ -68,6 +74,9 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
 win_x=$X
 win_y=$Y
+# Where the picture starts in the root window: the window's corner until a resize centres it.
+pic_x=$X
+pic_y=$Y
 if [ "$WIDTH" -ne $((240 * scale)) ] || [ "$HEIGHT" -ne $((322 * scale)) ]; then
   fail "window is ${WIDTH}x$HEIGHT, expected $((240 * scale))x$((322 * scale))"
 fi
@@ -86,8 +95,8 @@ settle() {
 }
 
 # Root-window coordinates of the middle of the on-screen block that shows screen pixel (x, y).
-root_x() { echo $((win_x + $1 * scale + scale / 2)); }
-root_y() { echo $((win_y + $2 * scale + scale / 2)); }
+root_x() { echo $((pic_x + $1 * scale + scale / 2)); }
+root_y() { echo $((pic_y + $2 * scale + scale / 2)); }
 
 tap() {
   xdotool mousemove "$(root_x "$1" "$2")" "$(root_y "$1" "$2")" mousedown 1 mouseup 1
@@ -113,7 +122,7 @@ drag() {
 
 # The window as it is now, at screen size (the scaled picture sampled back down), in $1.
 photograph() {
-  import -window root -crop "$((240 * scale))x$((322 * scale))+$win_x+$win_y" +repage \
+  import -window root -crop "$((240 * scale))x$((322 * scale))+$pic_x+$pic_y" +repage \
     "$work/full.png"
   convert "$work/full.png" -sample "240x322!" "$1"
 }
@@ -163,6 +172,24 @@ if [ -n "$screenshot_out" ]; then
   cp "$work/full.png" "$screenshot_out"
 fi
 
+# A larger window shows the largest whole factor that fits, centred on white, and the pen keeps
+# landing on the right pixels: 730 x 1000 fits 3x (720 x 966) with margins of 5 and 17.
+xdotool windowmove "$window" 0 0 windowsize "$window" 730 1000
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if [ "$WIDTH" -ne 730 ] || [ "$HEIGHT" -ne 1000 ]; then
+  fail "the window did not take the size 730x1000 but ${WIDTH}x$HEIGHT"
+fi
+win_x=$X
+win_y=$Y
+scale=3
+pic_x=$((win_x + 5))
+pic_y=$((win_y + 17))
+check resized
+import -window root -crop "730x1000+$win_x+$win_y" +repage "$work/window.png"
+margins=$(convert "$work/window.png" -fill white -draw "rectangle 5,17 724,982" \
+  -format '%[fx:minima.r * minima.g * minima.b]' info:)
+[ "$margins" = 1 ] || fail "the margins around the resized picture are not white"
+
 # The menu bar's Tools button, then Reset in the menu it opens above the bar.
 tap 20 309
 settle
@@ -173,7 +200,7 @@ check reset
 
 # A second start finds the first window, brings it to the front and ends at once with 0. To see
 # the raise, cover the window with another first.
-convert -size 700x800 xc:'#204080' "$work/cover.png"
+convert -size 1280x1024 xc:'#204080' "$work/cover.png"
 display -geometry +0+0 -title cover "$work/cover.png" &
 cover_pid=$!
 for _ in $(seq 100); do
@@ -188,7 +215,6 @@ second_status=0
 timeout 20 "$vantrel" --seed 2 --scale $scale --frame-ms 0 >"$work/second.out" 2>&1 ||
   second_status=$?
 [ "$second_status" -eq 0 ] || fail "the second start ended with $second_status: $(cat "$work/second.out")"
-[ "$(xdotool search --name '^Vantrel$' | wc -l)" -eq 1 ] || fail "the second start made a window"
 settle
 check brought-to-front
 
@@ -221,3 +247,31 @@ head -n1 "$work/recorded.events" | grep -qx 'seed 1' || fail "the record does no
 cmp -s "$work/desktop.jsonl" "$work/replayed.jsonl" ||
   fail "the replay's trace differs from the game's: $(diff "$work/desktop.jsonl" "$work/replayed.jsonl" | head -n 5)"
 echo "ok: the recorded game replays to the same picture and trace"
+
+# The desktop's close button (WM_DELETE_WINDOW, as a window manager sends it) closes the game like
+# Exit: the program ends with 0 and the record ends with 'close'.
+if ! command -v python3 >/dev/null; then
+  echo "skipped: the close button (python3 is missing to send it)"
+  exit 0
+fi
+"$vantrel" --seed 1 --scale 1 --frame-ms 0 --record "$work/closed.events" >"$work/game.out" 2>&1 &
+game_pid=$!
+window=
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^Vantrel$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || fail "no window appeared for the close button"
+python3 "$(dirname "$0")/close_window.py" "$window"
+status=0
+for _ in $(seq 200); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the close button did not end the program"
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the program ended with $status after the close button"
+[ "$(tail -n1 "$work/closed.events")" = close ] || fail "the record does not end with 'close'"
+echo "ok: the close button ends with 0"

@@ -84,13 +84,12 @@ void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel) {
     RECT area{r.left + dc.origin.x, r.top + dc.origin.y, r.right + dc.origin.x,
               r.bottom + dc.origin.y};
     const std::size_t w = static_cast<std::size_t>(area.right - area.left);
-    // The first row pixel by pixel, the others copied from it: the copy runs at memcpy speed,
-    // where a pixel loop stores one pixel at a time.
+    // Fill one row, then copy it: memcpy outruns a fill loop the compiler may not vectorise.
     std::uint32_t* first = dc.pixels + static_cast<std::size_t>(area.top) * dc.width + area.left;
     std::fill(first, first + w, pixel);
     for (LONG y = area.top + 1; y < area.bottom; ++y) {
-        std::memcpy(dc.pixels + static_cast<std::size_t>(y) * dc.width + area.left, first,
-                    w * sizeof(std::uint32_t));
+        std::uint32_t* row = dc.pixels + static_cast<std::size_t>(y) * dc.width + area.left;
+        std::memcpy(row, first, w * sizeof(std::uint32_t));
     }
     MarkDirty(dc, area);
 }

@@ -193,15 +193,17 @@ class WebHost final : public Host {
         return false;
     }
 
-    // Each frame stays up for its period; the sleep is also the browser's turn to show it. A
-    // late frame starts the cadence afresh rather than rushing the next ones.
+    // Each frame stays up for its period; the sleep is also the browser's turn to show it. The
+    // cadence keeps its own clock, so timers that fire a little late do not slow the game down;
+    // a frame late by more than a period (a hidden tab, a busy page) starts the cadence afresh
+    // rather than rushing the next ones.
     void HoldFrame() {
         const double now = emscripten_get_now();
-        if (nextFrameAt_ < now) {
+        if (now - nextFrameAt_ > kFrameMs) {
             nextFrameAt_ = now;
         }
         nextFrameAt_ += kFrameMs;
-        emscripten_sleep(static_cast<unsigned>(std::max(0.0, nextFrameAt_ - now)));
+        emscripten_sleep(static_cast<unsigned>(std::max(0.0, nextFrameAt_ - now) + 0.5));
     }
 
     std::vector<std::uint8_t> rgba_;

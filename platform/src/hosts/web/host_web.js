@@ -14,10 +14,13 @@ var LibraryVantrelWeb = {
         image: null,
         queue: [],
         maxQueued: 4096,
-        waiting: null, // while the program waits for input: {wakeUp, timer, done}
+        waiting: null, // while the program waits for input: {wakeUp, timer, done, scheduled}
+        idle: false,   // the program has taken all its input and waits for more, without limit
         pen: null,     // the pointer of the stroke in progress
         ended: false,
         firstPictureMs: -1,
+        presents: 0,
+        lastPresentMs: -1,
 
         // Records are [kind, x, y, key, ctrl, shift, alt]; kinds as in host_web.cpp.
         PEN_DOWN: 1,
@@ -58,6 +61,7 @@ var LibraryVantrelWeb = {
             if (VantrelWeb.waiting === waiting) {
                 VantrelWeb.waiting = null;
             }
+            VantrelWeb.idle = false;
             waiting.wakeUp();
         },
 
@@ -172,6 +176,11 @@ var LibraryVantrelWeb = {
         canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
         window.addEventListener('keydown', function(event) { w.onKey(true, event); });
         window.addEventListener('keyup', function(event) { w.onKey(false, event); });
+        // For tests and tools: whether the program has caught up with its input.
+        Module['vantrelStatus'] = function() {
+            return {idle: w.idle, queued: w.queue.length, ended: w.ended, presents: w.presents,
+                    lastPresentMs: w.lastPresentMs};
+        };
         return 1;
     },
 
@@ -196,6 +205,7 @@ var LibraryVantrelWeb = {
             }
             var waiting = {wakeUp: wakeUp, timer: null, done: false, scheduled: false};
             VantrelWeb.waiting = waiting;
+            VantrelWeb.idle = ms < 0;
             if (ms >= 0) {
                 waiting.timer = safeSetTimeout(function() { VantrelWeb.resume(waiting); }, ms);
             }
@@ -212,6 +222,8 @@ var LibraryVantrelWeb = {
         w.image.data.set(HEAPU8.subarray(rgba + top * stride, rgba + bottom * stride),
                          top * stride);
         w.context.putImageData(w.image, 0, 0, left, top, right - left, bottom - top);
+        ++w.presents;
+        w.lastPresentMs = performance.now();
         if (w.firstPictureMs < 0) {
             w.firstPictureMs = performance.now();
             w.announce('vantrel:firstpicture', {ms: w.firstPictureMs});

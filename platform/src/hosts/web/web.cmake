@@ -1,6 +1,8 @@
-# The browser host (Emscripten builds only): host_web.cpp with its page side, host_web.js, and
-# the canvas glyph source. Included by platform/CMakeLists.txt; the web entry (web/) links it.
-target_sources(vantrel_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../host_web.cpp)
+# The browser host (Emscripten builds only): host_web.cpp with its page side, host_web.js, the
+# canvas glyph source and the page's single-instance rendezvous. Included by
+# platform/CMakeLists.txt; the web entry (web/) links it.
+target_sources(vantrel_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../host_web.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/single_instance_page.cpp)
 if(VANTREL_CANVAS_GLYPHS)
   target_sources(vantrel_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/glyphs_canvas.cpp)
 endif()
