@@ -118,22 +118,29 @@ for run in 1 2 3 4 5; do
     done
     awk -v from="$before" 'NR > from { print $3 }' "$log" >"$work/steady"
   fi
-  xdotool key --window "$window" ctrl+q 2>/dev/null || true
+  # Ctrl+Q as the program's own way out; a window that does not take it is closed.
+  xdotool windowfocus --sync "$window" key ctrl+q 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$time_pid" 2>/dev/null || break; sleep 0.03; done
+  if kill -0 "$time_pid" 2>/dev/null; then
+    echo "  (start $run: Ctrl+Q did not end the program; closed by signal)"
+    pkill -TERM -P "$time_pid" || true
+  fi
   wait "$time_pid" || true
 done
 rss=$(cat "$work"/time.[1-5] | median)
 echo "  start to first picture (5 starts, median): $(printf '%s\n' "${starts[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }') ms (all, us: ${starts[*]})"
 echo "  peak resident memory (median of 5): ${rss} kB"
+# The gaps between frames of one animation (the pauses between moves, far longer, left out),
+# each as its distance from the period, 600 of them.
 awk -v period=16666667 '
-  NR > 1 { gap = $1 - last; if (gap < 3 * period) gaps[++n] = gap }
-  { last = $1 }
-  END {
-    if (n < 600) { printf "  pacing: only %d frame gaps measured\n", n; exit }
-    for (i = 1; i <= 600; ++i) {
-      d = gaps[i] - period; if (d < 0) d = -d
-      sum += d; sq += d * d; all[i] = d; if (d > worst) worst = d
-    }
-    asort(all)
-    printf "  pacing of 600 frames: mean error %.3f ms, rms %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
-      sum / 600 / 1e6, sqrt(sq / 600) / 1e6, all[594] / 1e6, worst / 1e6
-  }' "$work/steady"
+  NR > 1 { gap = $1 - last; if (gap < 3 * period && n < 600) { d = gap - period; print (d < 0 ? -d : d); n++ } }
+  { last = $1 }' "$work/steady" >"$work/errors"
+count=$(lines "$work/errors")
+if [ "$count" -lt 600 ]; then
+  echo "  pacing: only $count frame gaps measured"
+  exit 0
+fi
+p99=$(sort -n "$work/errors" | sed -n 594p)
+awk -v p99="$p99" '{ sum += $1; sq += $1 * $1; if ($1 > worst) worst = $1 }
+  END { printf "  pacing of 600 frames: mean error %.3f ms, rms %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+        sum / NR / 1e6, sqrt(sq / NR) / 1e6, p99 / 1e6, worst / 1e6 }' "$work/errors"
