@@ -1,6 +1,7 @@
 // soak_main.cpp: the soak run, a program: random moves played headless through the real AppMain
 // and pen events, the game's invariants checked after every message and at every frame, and
-// resident memory and live object counts sampled from move 1,000 to the last.
+// resident memory and live object counts sampled from move 1,000 to the last. A board left
+// without a scoring move is reset after 300 moves that score nothing.
 //   vantrel_soak [--moves N] [--seed S]     (default 100000 moves)
 // Prints the figures; exits 1 on a broken invariant or when memory or objects grew.
 #include "game_watch.h"
@@ -67,6 +68,12 @@ struct MoveFeed {
     long played = 0;
     std::mt19937 random;
     std::deque<HostEvent> pending;
+    static constexpr int kResetAfter = 300;
+    int lastScore = 0;
+    int sinceScore = 0;
+    long resets = 0;
+    int bestScore = 0;
+    int bestLevel = 1;
     Sample first;
     Sample last;
     long peakKb = 0;
@@ -83,6 +90,24 @@ struct MoveFeed {
             if (played == moves) {
                 last = Take(played);
                 return false;
+            }
+            // A board can run out of scoring moves, and the game never says so: a player
+            // would reset it, and so does the soak, after a long run of moves that score nothing.
+            if (GameState.score != lastScore) {
+                lastScore = GameState.score;
+                sinceScore = 0;
+            } else if (++sinceScore >= kResetAfter) {
+                HostEvent reset;
+                reset.kind = Kind::PostToMain;
+                reset.message = WM_COMMAND;
+                reset.wParam = 40005;
+                pending.push_back(reset);
+                sinceScore = 0;
+                ++resets;
+            }
+            if (GameState.score > bestScore) {
+                bestScore = GameState.score;
+                bestLevel = GameState.level;
             }
             Queue();
             ++played;
@@ -156,7 +181,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(f.messages),
                 static_cast<unsigned long long>(f.frames),
                 static_cast<unsigned long long>(f.checks), broken);
-    std::printf("  final score %d, level %d\n", GameState.score, GameState.level);
+    std::printf("  resets after %d moves without points: %ld; best score %d (level %d)\n",
+                MoveFeed::kResetAfter, feed->resets, feed->bestScore, feed->bestLevel);
     std::printf("  resident memory: %ld KB at move %ld, %ld KB at move %ld (growth %ld KB, "
                 "peak %ld KB)\n",
                 a.residentKb, a.move, b.residentKb, b.move, growthKb, feed->peakKb);
