@@ -18,10 +18,11 @@ targets=(res_image res_payload events session instance_request)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
+  inputs=("$build/corpus/$t" "tests/fuzz/corpus/$t")
+  [ -d "tests/fuzz/regressions/$t" ] && inputs+=("tests/fuzz/regressions/$t")
   # One process each, the seeds and the kept crash inputs read first; the log says how far it got.
   "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$build/crash-$t-" \
-    "$build/corpus/$t" tests/fuzz/corpus/$t tests/fuzz/regressions/$t \
+    -print_final_stats=1 -artifact_prefix="$build/crash-$t-" "${inputs[@]}" \
     >"$build/fuzz-$t.log" 2>&1 &
   pids+=($!)
 done
