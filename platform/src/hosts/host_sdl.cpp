@@ -217,14 +217,32 @@ class SdlHost final : public Host {
         }
         PixelRect dirty{std::max(left, 0), std::max(top, 0), std::min(right, kScreenWidth),
                         std::min(bottom, kScreenHeight)};
-        if (!dirty.Empty()) {
-            for (int y = dirty.top; y < dirty.bottom; ++y) {
-                std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + dirty.left;
-                std::memcpy(&screen_[at], pixels + at,
-                            static_cast<std::size_t>(dirty.right - dirty.left) *
-                                sizeof(std::uint32_t));
+        // The game copies its whole picture every frame; only what really changed goes on to the
+        // display, so a frame's upload (and with it when the frame appears) stays small.
+        PixelRect changedPart;
+        for (int y = dirty.top; y < dirty.bottom && dirty.left < dirty.right; ++y) {
+            std::uint32_t* kept = &screen_[static_cast<std::size_t>(y) * kScreenWidth];
+            const std::uint32_t* now = pixels + static_cast<std::size_t>(y) * kScreenWidth;
+            int l = dirty.left;
+            int r = dirty.right;
+            while (l < r && kept[l] == now[l]) {
+                ++l;
+            }
+            while (r > l && kept[r - 1] == now[r - 1]) {
+                --r;
+            }
+            if (l == r) {
+                continue;
+            }
+            std::memcpy(kept + l, now + l, static_cast<std::size_t>(r - l) * sizeof(std::uint32_t));
+            if (changedPart.Empty()) {
+                changedPart = PixelRect{l, y, r, y + 1};
+            } else {
+                changedPart = PixelRect{std::min(changedPart.left, l), changedPart.top,
+                                        std::max(changedPart.right, r), y + 1};
             }
         }
+        dirty = changedPart;
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
