@@ -21,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,17 +76,24 @@ struct MoveFeed {
     int bestScore = 0;
     int bestLevel = 1;
     Sample first;
+    std::vector<Sample> along; // at moves 1,000, 10,000 and every 25,000
     Sample last;
     long peakKb = 0;
 
     bool Next(HostEvent& e) {
         if (pending.empty()) {
+            if (played == 0) {
+                Take(0); // the reading's own buffers, so they are not counted as growth
+            }
             if (played == 1000 || (played == moves && moves < 1000)) {
                 first = Take(played);
             }
             if (played >= 1000 && played % 1000 == 0) {
                 Sample s = Take(played);
                 peakKb = std::max(peakKb, s.residentKb);
+                if (played == 1000 || played == 10000 || played % 25000 == 0) {
+                    along.push_back(s);
+                }
             }
             if (played == moves) {
                 last = Take(played);
@@ -186,6 +194,11 @@ int main(int argc, char** argv) {
     std::printf("  resident memory: %ld KB at move %ld, %ld KB at move %ld (growth %ld KB, "
                 "peak %ld KB)\n",
                 a.residentKb, a.move, b.residentKb, b.move, growthKb, feed->peakKb);
+    std::printf("  along the way (move: KB, drawing objects, windows):");
+    for (const Sample& s : feed->along) {
+        std::printf(" %ld: %ld, %zu, %zu;", s.move, s.residentKb, s.gdi, s.windows);
+    }
+    std::printf("\n");
     std::printf("  live drawing objects: %zu at move %ld, %zu at move %ld\n", a.gdi, a.move, b.gdi,
                 b.move);
     std::printf("  live windows: %zu at move %ld, %zu at move %ld\n", a.windows, a.move, b.windows,
