@@ -104,7 +104,9 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        if (dc != nullptr) {
+        // The procedure saw WM_ERASEBKGND inside BeginPaint and may have destroyed the box.
+        d = FindWindowRecord(hwnd);
+        if (dc != nullptr && d != nullptr) {
             DrawDialog(dc, *d);
         }
         EndPaint(hwnd, &ps);
