@@ -308,11 +308,12 @@ HWND WINAPI CreateWindowExW(DWORD, LPCWSTR lpClassName, LPCWSTR lpWindowName, DW
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     System& s = Sys();
-    std::u16string cls = FromWide(lpClassName, 256);
-    std::u16string title = FromWide(lpWindowName, 1024);
+    // Classes are looked up here by name only; an atom is no pointer to read.
     if (lpClassName != nullptr && IS_INTRESOURCE(lpClassName)) {
         return nullptr;
     }
+    std::u16string cls = FromWide(lpClassName, 256);
+    std::u16string title = FromWide(lpWindowName, 1024);
     std::uintptr_t found = 0;
     for (std::uintptr_t h : s.zorder) {
         const Window* w = s.windows.Find(h);
