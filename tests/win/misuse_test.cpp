@@ -176,6 +176,29 @@ TEST_F(WinMisuseTest, NullPointersAndEmptyBuffersAreRefused) {
     EXPECT_EQ(vantrel::LiveWindows(), 1u);
 }
 
+TEST_F(WinMisuseTest, AWindowWithNoAreaIsNotAskedToPaintForever) {
+    int paints = 0;
+    Hook() = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_PAINT && ++paints > 50) {
+            DestroyWindow(h); // ends the test's loop should the request never settle
+            return 0;
+        }
+        return DefWindowProcW(h, m, w, l);
+    };
+    HWND empty = CreateWindowExW(0, u"TESTWND", u"empty", WS_VISIBLE, 0, 30, 0, 40, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(empty, nullptr);
+    Pump();
+    EXPECT_LE(paints, 2);
+    EXPECT_TRUE(IsWindow(empty));
+    // Shrunk to nothing later: the same.
+    paints = 0;
+    MoveWindow(main_, 0, 26, 240, 0, TRUE);
+    Pump();
+    EXPECT_LE(paints, 2);
+    EXPECT_TRUE(IsWindow(main_));
+}
+
 TEST_F(WinMisuseTest, DestroyedWhileItPaintsLeavesTheContextDead) {
     Pump();
     HDC kept = nullptr;
