@@ -176,6 +176,50 @@ TEST_F(WinMisuseTest, NullPointersAndEmptyBuffersAreRefused) {
     EXPECT_EQ(vantrel::LiveWindows(), 1u);
 }
 
+struct ExtremePlace {
+    const char* name;
+    int x, y, cx, cy;
+};
+
+// Places and sizes at the ends of int: no sum overflows, the screen and input stay in bounds.
+TEST_F(WinMisuseTest, ExtremePlacesAndSizesStayInRange) {
+    const ExtremePlace places[] = {
+        {"max_corner", INT_MAX, INT_MAX, 100, 100},
+        {"min_corner", INT_MIN + 1, INT_MIN + 1, 100, 100},
+        {"max_size", 0, 0, INT_MAX, INT_MAX},
+        {"negative_size", 10, 10, INT_MIN, -1},
+        {"edge_and_size", INT_MAX - 10, 0, INT_MAX, 50},
+        {"zero", 0, 0, 0, 0},
+    };
+    for (const ExtremePlace& p : places) {
+        SCOPED_TRACE(p.name);
+        HWND made = CreateWindowExW(0, u"TESTWND", u"far", WS_VISIBLE, p.x, p.y, p.cx, p.cy,
+                                    nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(made, nullptr);
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(made, &r));
+        EXPECT_GE(r.right, r.left);
+        EXPECT_GE(r.bottom, r.top);
+        EXPECT_TRUE(MoveWindow(main_, p.x, p.y, p.cx, p.cy, TRUE));
+        ASSERT_TRUE(GetWindowRect(main_, &r));
+        EXPECT_GE(r.right, r.left);
+        EXPECT_GE(r.bottom, r.top);
+        RECT all{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+        EXPECT_TRUE(InvalidateRect(main_, &all, TRUE));
+        HDC dc = GetDC(made);
+        Rectangle(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+        ReleaseDC(made, dc);
+        events_ = {Pen(K::PenDown, 5, 100), Pen(K::PenMove, 6, 101), Pen(K::PenUp, 6, 101)};
+        next_ = 0;
+        Pump();
+        std::vector<std::uint32_t> screen;
+        vantrel::ReadScreen(screen);
+        EXPECT_EQ(screen.size(),
+                  static_cast<std::size_t>(vantrel::kScreenWidth) * vantrel::kScreenHeight);
+        EXPECT_TRUE(DestroyWindow(made));
+    }
+}
+
 TEST_F(WinMisuseTest, AWindowWithNoAreaIsNotAskedToPaintForever) {
     int paints = 0;
     Hook() = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {

@@ -83,6 +83,13 @@ int ClampSide(int v) {
     return std::clamp(v, 0, kMaxWindowSide);
 }
 
+// Far beyond any screen, yet so far inside int that a place plus a side, or a screen point
+// minus a place, cannot overflow.
+int ClampPlace(int v) {
+    constexpr int kMaxPlace = 1 << 24;
+    return std::clamp(v, -kMaxPlace, kMaxPlace);
+}
+
 // The first live application window, in order of creation.
 void ChooseMain() {
     System& s = Sys();
@@ -272,8 +279,8 @@ HWND WINAPI CreateWindowExW(DWORD, LPCWSTR lpClassName, LPCWSTR lpWindowName, DW
         r.left = 0;
         r.top = kTopBarHeight;
     } else {
-        r.left = X;
-        r.top = Y;
+        r.left = ClampPlace(X);
+        r.top = ClampPlace(Y);
     }
     int width = nWidth == CW_USEDEFAULT ? kScreenWidth : ClampSide(nWidth);
     int height = nWidth == CW_USEDEFAULT ? kScreenHeight - kTopBarHeight : ClampSide(nHeight);
@@ -383,6 +390,8 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     if (w == nullptr || w->destroying) {
         return FALSE;
     }
+    X = ClampPlace(X);
+    Y = ClampPlace(Y);
     int width = ClampSide(nWidth);
     int height = ClampSide(nHeight);
     bool moved = X != w->rect.left || Y != w->rect.top;
