@@ -220,6 +220,18 @@ TEST_F(WinMisuseTest, ExtremePlacesAndSizesStayInRange) {
     }
 }
 
+TEST_F(WinMisuseTest, PenPointsAtTheEndsOfIntReachTheHolderWithoutOverflow) {
+    Pump();
+    Log().clear();
+    events_ = {Pen(K::PenDown, 100, 100),         Pen(K::PenMove, INT_MIN, INT_MIN),
+               Pen(K::PenMove, INT_MAX, INT_MAX), Pen(K::PenUp, INT_MIN, INT_MAX),
+               Pen(K::PenMove, INT_MAX, INT_MIN), Pen(K::PenUp, INT_MIN, INT_MIN)};
+    Pump();
+    EXPECT_EQ(CountSeen(main_, WM_LBUTTONDOWN), 1u);
+    EXPECT_EQ(CountSeen(main_, WM_MOUSEMOVE), 2u); // the held stroke only
+    EXPECT_EQ(CountSeen(main_, WM_LBUTTONUP), 1u);
+}
+
 TEST_F(WinMisuseTest, AWindowWithNoAreaIsNotAskedToPaintForever) {
     int paints = 0;
     Hook() = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
