@@ -5,9 +5,11 @@
 
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <cstdint>
 #include <string>
 
+#include "../res/res_builder.h"
 #include "handles.h"
 #include "vantrel/gdi.h"
 
@@ -315,6 +317,38 @@ TEST_F(WinMisuseTest, DestroyingInsideCreateAndSendingWhileDestroying) {
     EXPECT_TRUE(DestroyWindow(main_));
     EXPECT_EQ(vantrel::LiveWindows(), 0u);
     EXPECT_TRUE(vantrel::win::Sys().queue.empty()); // what it posted to itself went with it
+}
+
+// A template cut short inside a module's resource is read no further than the resource, whatever
+// module the call names and whatever type the resource has.
+TEST_F(WinMisuseTest, ATemplateCutShortInAResourceIsNotReadPastIt) {
+    std::vector<std::uint8_t> cut = EmptyTemplate();
+    cut[8] = 1; // one item, which is not there
+    std::vector<std::uint8_t> unterminated = EmptyTemplate();
+    unterminated.resize(unterminated.size() - 2);        // the caption's zero is gone
+    static std::deque<std::vector<std::uint8_t>> images; // a module's bytes outlive it
+    int entries = 0;
+    for (const auto& data : {cut, unterminated}) {
+        for (int type : {5, 10}) {
+            SCOPED_TRACE(type);
+            restest::Bytes image = restest::EmptyImage();
+            restest::AddEntry(image, type, 1, data);
+            // Exactly as long as its last entry, so a read past the entry leaves the image.
+            images.emplace_back(image.begin(),
+                                image.begin() + (image.size() - (4 - data.size() % 4) % 4));
+            HINSTANCE module = vantrel::RegisterModule(images.back().data(), images.back().size());
+            ASSERT_NE(module, nullptr);
+            HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(type));
+            auto tmpl = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(module, found)));
+            ASSERT_NE(tmpl, nullptr);
+            for (HINSTANCE named : {module, static_cast<HINSTANCE>(nullptr)}) {
+                EXPECT_EQ(DialogBoxIndirectParamW(named, tmpl, main_, nullptr, 0), -1);
+            }
+            ++entries;
+        }
+    }
+    EXPECT_EQ(entries, 4);
+    EXPECT_EQ(vantrel::LiveWindows(), 1u);
 }
 
 // Dialog procedures that misbehave in the ways a dialog can.
