@@ -153,6 +153,23 @@ TEST_F(MenuBarTest, MissingOrMalformedDescriptionsMakeNoBar) {
     EXPECT_EQ(vantrel::LiveWindows(), before);
 }
 
+// Moved above the top of the screen, the bar has no room for its popup: it opens empty rather
+// than with a negative height.
+TEST_F(MenuBarTest, APopupWithNoRoomAboveTheBarHasNoArea) {
+    for (int top : {0, -100, -100000}) {
+        SCOPED_TRACE(top);
+        ASSERT_TRUE(MoveWindow(bar_, 0, top, 240, 26, TRUE));
+        SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        RECT r = PopupRect();
+        EXPECT_GE(r.bottom, r.top);
+        EXPECT_GE(r.right, r.left);
+        SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)); // closes it
+        EXPECT_EQ(vantrel::win::OpenPopup(), 0u);
+    }
+    Pump();
+    EXPECT_TRUE(IsWindow(bar_));
+}
+
 // A module holding one menu bar description (RCDATA 1) and one menu (MENU 1).
 struct BarCase {
     std::string name;

@@ -145,6 +145,14 @@ HWND MakeWindow(Role role, const std::u16string& className, const std::u16string
     w->style = style;
     w->proc = proc;
     w->background = background;
+    // Sides are held to the range every window has, so no caller's arithmetic can make an
+    // inverted window or ask for a backing of negative size.
+    auto side = [](LONG from, LONG to) {
+        return static_cast<LONG>(
+            std::clamp<long long>(static_cast<long long>(to) - from, 0, kMaxWindowSide));
+    };
+    rect.right = rect.left + side(rect.left, rect.right);
+    rect.bottom = rect.top + side(rect.top, rect.bottom);
     w->rect = RECT{0, 0, 0, 0};
     ResizeBacking(*w, rect.right - rect.left, rect.bottom - rect.top);
     w->rect = rect;
