@@ -1,0 +1,55 @@
+// vantrel/window.h: views into the window system for the program's entry, the scripted runner
+// and tests: the composed screen, the frame count, message and input observers, the desktop
+// name for the single-instance rendezvous. Game code never includes it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <vantrel/host.h>
+
+namespace vantrel {
+
+// The whole composed screen, kScreenWidth x kScreenHeight pixels (0x00RRGGBB, row 0 at the top):
+// top bar, windows in z-order, menu bar.
+void ReadScreen(std::vector<std::uint32_t>& pixels);
+
+// How many times the screen has been handed to the host's Present.
+std::uint64_t PresentedFrames();
+
+// Called with every message just before it reaches a window procedure (sent or dispatched,
+// for every window: filter by hwnd), and just after the procedure returns. Null removes it.
+using MessageObserver = void (*)(HWND, UINT, WPARAM, LPARAM);
+void SetMessageObserver(MessageObserver observer);
+void SetMessageDoneObserver(MessageObserver observer);
+
+// Called with every host event the window system takes, before it acts on it (for --record).
+using InputObserver = void (*)(const HostEvent&);
+void SetInputObserver(InputObserver observer);
+
+// Windows made and not yet destroyed (the menu bar, popups and dialogs included).
+std::size_t LiveWindows();
+
+// The program's main window: the first live top-level window of an application class (not a
+// menu bar, popup or dialog). Null when there is none.
+HWND MainWindow();
+
+// The desktop the single-instance rendezvous is shared on. Headless runs are private to their
+// process unless the entry names one (the runner's --desktop NAME); the SDL host uses the X
+// display. Call before AppMain.
+void SetDesktopName(const std::string& name);
+
+// When the host reports that no input will ever come again (a headless feed run dry),
+// GetMessageW posts WM_CLOSE to the main window once; should the program still not end, the next
+// time it gives WM_QUIT with 0. So a headless run always ends.
+
+// Destroys every window (without their WM_DESTROY reaching the procedures), forgets the
+// classes, the queue, a pending quit, the observers and the frame count. For tests and the
+// runner between runs.
+void ResetWindowSystem();
+
+} // namespace vantrel

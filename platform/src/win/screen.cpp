@@ -1,0 +1,232 @@
+// screen.cpp: composing the screen from the windows' own pixels in z-order, the top bar with the
+// active caption and a full-screen dialog's Done button, and handing frames to the host. Calls
+// the drawing layer's target contexts and the windows.h drawing calls.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "gdi/gdi_internal.h"
+#include "win/win_state.h"
+
+namespace vantrel::win {
+namespace {
+
+constexpr std::uint32_t kDesktop = 0x00000000;
+constexpr COLORREF kTopBarColour = RGB(0x2B, 0x3A, 0x55); // dark blue-grey
+constexpr COLORREF kTopBarText = RGB(0xFF, 0xFF, 0xFF);
+constexpr int kDoneWidth = 36;
+
+void Compose(const RECT& area) {
+    System& s = Sys();
+    RECT r = Intersect(area, RECT{0, 0, kScreenWidth, kScreenHeight});
+    if (IsEmpty(r)) {
+        return;
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::fill_n(s.screen.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + r.left,
+                    r.right - r.left, kDesktop);
+    }
+    for (std::uintptr_t h : s.zorder) {
+        const Window* w = s.windows.Find(h);
+        if (w == nullptr || !w->visible || w->pixels.empty()) {
+            continue;
+        }
+        RECT part = Intersect(r, w->rect);
+        if (IsEmpty(part)) {
+            continue;
+        }
+        int width = w->Width();
+        for (int y = part.top; y < part.bottom; ++y) {
+            const std::uint32_t* src = w->pixels.data() +
+                                       static_cast<std::ptrdiff_t>(y - w->rect.top) * width +
+                                       (part.left - w->rect.left);
+            std::copy_n(src, part.right - part.left,
+                        s.screen.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth +
+                            part.left);
+        }
+    }
+    // The top bar lies over everything.
+    RECT bar = Intersect(r, RECT{0, 0, kScreenWidth, kTopBarHeight});
+    for (int y = bar.top; y < bar.bottom; ++y) {
+        std::copy_n(s.topBar.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + bar.left,
+                    bar.right - bar.left,
+                    s.screen.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + bar.left);
+    }
+}
+
+void DrawTopBar(const std::u16string& caption, bool done, bool pressed) {
+    System& s = Sys();
+    HDC dc = gdi::CreateTargetDC(s.topBar.data(), kScreenWidth, kTopBarHeight, POINT{0, 0},
+                                 RECT{0, 0, kScreenWidth, kTopBarHeight});
+    if (dc == nullptr) {
+        return;
+    }
+    HBRUSH back = CreateSolidBrush(kTopBarColour);
+    RECT all{0, 0, kScreenWidth, kTopBarHeight};
+    FillRect(dc, &all, back);
+    DeleteObject(back);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kTopBarText);
+    RECT text{6, 0, done ? kScreenWidth - kDoneWidth - 6 : kScreenWidth - 6, kTopBarHeight};
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (done) {
+        RECT button = DoneButtonRect();
+        HBRUSH frame = CreateSolidBrush(pressed ? kTopBarText : RGB(0x4A, 0x5E, 0x84));
+        FillRect(dc, &button, frame);
+        DeleteObject(frame);
+        SetTextColor(dc, pressed ? kTopBarColour : kTopBarText);
+        DrawTextW(dc, u"OK", 2, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    gdi::TakeDirtyRect(dc);
+    gdi::DeleteTargetDC(dc);
+}
+
+} // namespace
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return RECT{0, 0, 0, 0};
+    }
+    return r;
+}
+
+bool IsEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+void MarkScreenDirty(const RECT& screenRect) {
+    System& s = Sys();
+    RECT r = Intersect(screenRect, RECT{0, 0, kScreenWidth, kScreenHeight});
+    s.composeDirty = Union(s.composeDirty, r);
+    s.presentDirty = Union(s.presentDirty, r);
+}
+
+void MarkWindowDirty(const Window& w) {
+    if (w.visible) {
+        MarkScreenDirty(w.rect);
+    }
+}
+
+void ComposePending() {
+    System& s = Sys();
+    if (!s.topBarDrawn) {
+        RefreshTopBar();
+    }
+    Compose(s.composeDirty);
+    s.composeDirty = RECT{0, 0, 0, 0};
+}
+
+void PresentPending() {
+    System& s = Sys();
+    if (IsEmpty(s.presentDirty)) {
+        return;
+    }
+    ComposePending();
+    RECT r = s.presentDirty;
+    s.presentDirty = RECT{0, 0, 0, 0};
+    ++s.frames;
+    TheHost().Present(s.screen.data(), r.left, r.top, r.right, r.bottom);
+}
+
+RECT DoneButtonRect() {
+    return RECT{kScreenWidth - kDoneWidth - 4, 3, kScreenWidth - 4, kTopBarHeight - 3};
+}
+
+void RefreshTopBar() {
+    System& s = Sys();
+    std::u16string caption;
+    bool done = false;
+    if (const Window* w = s.windows.Find(ActiveWindow())) {
+        caption = w->title;
+        done = w->role == Role::Dialog && w->doneButton;
+    }
+    bool pressed = done && s.capture == CaptureKind::DoneButton;
+    if (s.topBarDrawn && caption == s.topBarCaption && done == s.topBarDone &&
+        pressed == s.topBarDonePressed) {
+        return;
+    }
+    s.topBarDrawn = true;
+    s.topBarCaption = caption;
+    s.topBarDone = done;
+    s.topBarDonePressed = pressed;
+    DrawTopBar(caption, done, pressed);
+    MarkScreenDirty(RECT{0, 0, kScreenWidth, kTopBarHeight});
+}
+
+HDC OpenBackingDc(Window& w) {
+    return gdi::CreateTargetDC(w.pixels.data(), w.Width(), w.Height(), POINT{0, 0},
+                               RECT{0, 0, w.Width(), w.Height()});
+}
+
+bool CloseBackingDc(Window& w, HDC dc) {
+    if (dc == nullptr) {
+        return false;
+    }
+    RECT d = gdi::TakeDirtyRect(dc);
+    gdi::DeleteTargetDC(dc);
+    if (IsEmpty(d)) {
+        return false;
+    }
+    if (w.visible) {
+        MarkScreenDirty(RECT{d.left + w.rect.left, d.top + w.rect.top, d.right + w.rect.left,
+                             d.bottom + w.rect.top});
+    }
+    return true;
+}
+
+void DropWindowDcs(std::uintptr_t window) {
+    System& s = Sys();
+    for (auto it = s.dcs.begin(); it != s.dcs.end();) {
+        if (it->second.window == window) {
+            gdi::DeleteTargetDC(MakeHandle<HDC>(it->first));
+            it = s.dcs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void DefaultFontUnits(int& averageWidth, int& lineHeight) {
+    static int width = 0;
+    static int height = 0;
+    if (width == 0) {
+        std::vector<std::uint32_t> scratch(16 * 16, 0);
+        HDC dc = gdi::CreateTargetDC(scratch.data(), 16, 16, POINT{0, 0}, RECT{0, 0, 16, 16});
+        RECT r{0, 0, 0, 0};
+        const char16_t* sample = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        if (dc != nullptr) {
+            DrawTextW(dc, sample, 52, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            gdi::DeleteTargetDC(dc);
+        }
+        // The system's rounding of the average width of the alphabet.
+        width = (r.right - r.left) > 0 ? ((r.right - r.left) / 26 + 1) / 2 : 6;
+        height = (r.bottom - r.top) > 0 ? (r.bottom - r.top) : 13;
+    }
+    averageWidth = width;
+    lineHeight = height;
+}
+
+} // namespace vantrel::win
+
+namespace vantrel {
+
+void ReadScreen(std::vector<std::uint32_t>& pixels) {
+    win::ComposePending();
+    pixels = win::Sys().screen;
+}
+
+} // namespace vantrel
