@@ -1,0 +1,15 @@
+// png_file.h: writing 0x00RRGGBB pixels as an RGB PNG file (libpng), for --png and --frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// Writes the top-left `width` x `height` of a picture `stride` pixels wide (rows beyond the
+// source are white). False, with a one-line reason, when the file cannot be written.
+bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int stride,
+              int sourceHeight, int width, int height, std::string& error);
+
+} // namespace vantrel

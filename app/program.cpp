@@ -1,0 +1,164 @@
+// program.cpp: the program's entry. Everything the command line asks for is checked before the
+// game starts, so a mistake costs nothing and plays nothing.
+#include "app/program.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <vantrel/crt.h>
+#include <vantrel/resources.h>
+#include <vantrel/window.h>
+
+#include "app/desktop.h"
+#include "app/events.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "app/session.h"
+#include "display/frame_painter.h"
+#include "display/full_repaint.h"
+#include "game/frame_hooks.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kCannotRun = 1;
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "vantrel: %s\ntry 'vantrel --help'\n", message.c_str());
+    return kBadUsage;
+}
+
+int Report(const std::string& message, int code) {
+    std::fprintf(stderr, "vantrel: %s\n", message.c_str());
+    return code;
+}
+
+// The seed of the run: the flag, else the script's first line, else (when recording, so the
+// record can name it) one taken from the clock. Unset: srand gets GetTickCount as on the handheld.
+bool ChooseSeed(const Options& options, const EventScript& script, std::uint32_t& seed) {
+    if (options.seed) {
+        seed = *options.seed;
+        return true;
+    }
+    if (script.seed) {
+        seed = *script.seed;
+        return true;
+    }
+    if (!options.record.empty()) {
+        seed = GetTickCount();
+        return true;
+    }
+    return false;
+}
+
+// An output written only at the end is checked now, so a bad path fails before the game starts.
+bool CanWriteFile(const std::string& path, std::string& error) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            error = path + ": is a directory";
+            return false;
+        }
+        if (access(path.c_str(), W_OK) != 0) {
+            error = path + ": cannot write the file";
+            return false;
+        }
+        return true;
+    }
+    std::size_t slash = path.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (access(directory.c_str(), W_OK) != 0) {
+        error = path + ": cannot write in the directory " + directory;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunProgram(const std::vector<std::string>& args) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(args, options, error)) {
+        return Refuse(error);
+    }
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("vantrel 1.0.0");
+        return 0;
+    }
+
+    HeadlessRun run;
+    if (options.headless && !options.events.empty()) {
+        if (!LoadEvents(options.events, run.script, error)) {
+            return Refuse(error);
+        }
+        run.scriptName = options.events;
+    }
+    run.png = options.png;
+    if (!run.png.empty() && !CanWriteFile(run.png, error)) {
+        return Refuse(error);
+    }
+
+    HINSTANCE instance = ProgramModule();
+    if (instance == nullptr) {
+        return Report("the program's built-in resources cannot be read", kCannotRun);
+    }
+
+    SessionOutputs outputs;
+    outputs.trace = options.trace;
+    outputs.frames = options.frames;
+    outputs.record = options.record;
+    if (!OpenSession(outputs, error)) {
+        return Refuse(error);
+    }
+
+    std::unique_ptr<Host> desktop;
+    if (!options.headless) {
+        desktop = OpenDesktopHost(options, error);
+        if (!desktop) {
+            std::string ignored;
+            EndSession(ignored);
+            return Report(error + "; to play without a display, use 'vantrel --headless "
+                                  "--events FILE'",
+                          kCannotRun);
+        }
+    }
+
+    std::uint32_t seed = 0;
+    if (ChooseSeed(options, run.script, seed)) {
+        ForceSeed(seed);
+        RecordSeed(seed);
+    }
+    if (!options.desktop.empty()) {
+        SetDesktopName(options.desktop);
+    }
+    frameHooks.ShowFrame = ShowFrame;
+    frameHooks.ShowFullFrame = ShowFullFrame;
+    StartSession();
+
+    int result = 0;
+    error.clear();
+    if (options.headless) {
+        result = RunHeadless(run, error);
+    } else {
+        result = RunDesktop(*desktop, instance);
+    }
+    std::string runError = error;
+    bool written = EndSession(error);
+    if (result != 0 && !runError.empty()) {
+        return Report(runError, result);
+    }
+    if (!written) {
+        return Report(error, kCannotRun);
+    }
+    return result;
+}
+
+} // namespace vantrel

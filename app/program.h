@@ -1,0 +1,15 @@
+// program.h: the program's entry behind main(): reads the command line, sets up the display's
+// hooks, the resources, the seed, the host and the outputs, and runs AppMain.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// The process's exit code: AppMain's result after a run; 0 for --help and --version; 2 for a
+// bad command line, events file or output, with nothing played; 1 when the run could not start
+// or an output failed. Messages go to stderr as one line starting "vantrel: ".
+int RunProgram(const std::vector<std::string>& args);
+
+} // namespace vantrel

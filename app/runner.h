@@ -1,0 +1,22 @@
+// runner.h: the headless runner: the real AppMain on the memory host, fed the script's events
+// one at a time whenever the window system asks for input.
+#pragma once
+
+#include <string>
+
+#include "app/events.h"
+
+namespace vantrel {
+
+struct HeadlessRun {
+    EventScript script;
+    std::string scriptName; // for messages: "FILE:LINE: ..."
+    std::string png;        // the whole screen once the last event is handled, or empty
+};
+
+// Plays the script through AppMain; the session (trace, frames, record) must be started and the
+// seed forced by the caller. Returns AppMain's result, or 1 with `error` set when a wait-front
+// ran out or the picture could not be written.
+int RunHeadless(const HeadlessRun& run, std::string& error);
+
+} // namespace vantrel

@@ -1,0 +1,252 @@
+// session.cpp: trace, frame pictures and recorded input of a run. Reads GameState and ShellState
+// for the trace and the back buffer; calls the window system's observers and views.
+#include "app/session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <vantrel/gdi.h>
+#include <vantrel/window.h>
+
+#include "app/png_file.h"
+#include "app/trace.h"
+#include "game/frame_hooks.h"
+#include "shell/shell_state.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kPictureWidth = 240;
+constexpr int kPictureHeight = 270;
+
+struct Session {
+    std::FILE* trace = nullptr;
+    std::FILE* record = nullptr;
+    std::string framesDir;
+    std::uint64_t hookLines = 0;
+    FrameHooks installed = {nullptr, nullptr};
+    int frontRequests = 0;
+    bool started = false;
+    std::string failure; // the first write that failed
+};
+
+Session session;
+
+void Fail(const std::string& what) {
+    if (session.failure.empty()) {
+        session.failure = what;
+    }
+}
+
+void WriteLine(std::FILE* file, const std::string& line, const char* what) {
+    if (file == nullptr) {
+        return;
+    }
+    if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) {
+        Fail(std::string("cannot write the ") + what + " file");
+    }
+}
+
+void TraceHook(const char* hook) {
+    if (session.trace != nullptr) {
+        WriteLine(session.trace, GameStateTraceLine(hook), "trace");
+    }
+    ++session.hookLines;
+}
+
+// The picture the hook just composed: the top-left of the back buffer.
+void SaveFrame() {
+    if (session.framesDir.empty() || !session.failure.empty()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    if (!ReadDcPixels(ShellState.backBufferSurface, width, height, pixels)) {
+        width = 0;
+        height = 0;
+        pixels.clear();
+    }
+    char name[32];
+    std::snprintf(name, sizeof(name), "/%06llu.png",
+                  static_cast<unsigned long long>(session.hookLines));
+    std::string error;
+    if (!WritePng(session.framesDir + name, pixels, width, height, kPictureWidth, kPictureHeight,
+                  error)) {
+        Fail(error);
+    }
+}
+
+void TracedShowFrame() {
+    TraceHook("ShowFrame");
+    if (session.installed.ShowFrame != nullptr) {
+        session.installed.ShowFrame();
+    }
+    SaveFrame();
+}
+
+void TracedShowFullFrame() {
+    TraceHook("ShowFullFrame");
+    if (session.installed.ShowFullFrame != nullptr) {
+        session.installed.ShowFullFrame();
+    }
+    SaveFrame();
+}
+
+// MainWindow() already names the window during its creation, before ShellState records it.
+void BeforeMessage(HWND window, UINT message, WPARAM, LPARAM) {
+    if (message == WM_PAINT && window != nullptr && window == MainWindow()) {
+        TraceHook("WM_PAINT");
+    }
+}
+
+void AfterMessage(HWND window, UINT message, WPARAM, LPARAM) {
+    if (message == WM_PAINT && window != nullptr && window == MainWindow()) {
+        SaveFrame();
+    }
+}
+
+void RecordInput(const HostEvent& input) {
+    if (input.kind == HostEvent::Kind::BringToFront) {
+        ++session.frontRequests;
+        return;
+    }
+    if (session.record == nullptr) {
+        return;
+    }
+    ScriptEvent e;
+    e.x = input.x;
+    e.y = input.y;
+    switch (input.kind) {
+    case HostEvent::Kind::PenDown:
+        e.kind = ScriptEvent::Kind::PenDown;
+        break;
+    case HostEvent::Kind::PenMove:
+        e.kind = ScriptEvent::Kind::PenMove;
+        break;
+    case HostEvent::Kind::PenUp:
+        e.kind = ScriptEvent::Kind::PenUp;
+        break;
+    case HostEvent::Kind::KeyDown:
+        // Only letters can matter to the game (its accelerators); the replay presses and lets go.
+        if (input.virtualKey < 'A' || input.virtualKey > 'Z') {
+            return;
+        }
+        e.kind = ScriptEvent::Kind::Key;
+        e.letter = static_cast<char>(input.virtualKey);
+        e.control = input.control;
+        break;
+    case HostEvent::Kind::Close:
+        e.kind = ScriptEvent::Kind::Close;
+        break;
+    default:
+        return;
+    }
+    if (e.kind == ScriptEvent::Kind::PenDown || e.kind == ScriptEvent::Kind::PenMove ||
+        e.kind == ScriptEvent::Kind::PenUp) {
+        // The replay refuses positions off the screen; a host clamps, but be sure.
+        e.x = e.x < 0 ? 0 : (e.x >= kScreenPixelsWide ? kScreenPixelsWide - 1 : e.x);
+        e.y = e.y < 0 ? 0 : (e.y >= kScreenPixelsHigh ? kScreenPixelsHigh - 1 : e.y);
+    }
+    WriteLine(session.record, FormatEvent(e), "record");
+    std::fflush(session.record);
+}
+
+bool OpenForWriting(const std::string& path, const char* what, std::FILE*& file,
+                    std::string& error) {
+    file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        error = path + ": cannot write the " + what + " file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+void CloseFile(std::FILE*& file, const char* what) {
+    if (file == nullptr) {
+        return;
+    }
+    if (std::fclose(file) != 0) {
+        Fail(std::string("cannot write the ") + what + " file");
+    }
+    file = nullptr;
+}
+
+} // namespace
+
+bool OpenSession(const SessionOutputs& outputs, std::string& error) {
+    session = Session();
+    if (!outputs.frames.empty()) {
+        struct stat info;
+        if (stat(outputs.frames.c_str(), &info) != 0) {
+            if (mkdir(outputs.frames.c_str(), 0777) != 0) {
+                error = outputs.frames + ": cannot make the frames directory (" +
+                        std::strerror(errno) + ")";
+                return false;
+            }
+        } else if (!S_ISDIR(info.st_mode)) {
+            error = outputs.frames + ": not a directory";
+            return false;
+        }
+        if (access(outputs.frames.c_str(), W_OK) != 0) {
+            error = outputs.frames + ": cannot write in the frames directory";
+            return false;
+        }
+        session.framesDir = outputs.frames;
+    }
+    if (!outputs.trace.empty() && !OpenForWriting(outputs.trace, "trace", session.trace, error)) {
+        return false;
+    }
+    if (!outputs.record.empty() &&
+        !OpenForWriting(outputs.record, "record", session.record, error)) {
+        CloseFile(session.trace, "trace");
+        return false;
+    }
+    return true;
+}
+
+void StartSession() {
+    session.installed = frameHooks;
+    frameHooks.ShowFrame = TracedShowFrame;
+    frameHooks.ShowFullFrame = TracedShowFullFrame;
+    SetMessageObserver(BeforeMessage);
+    SetMessageDoneObserver(AfterMessage);
+    SetInputObserver(RecordInput);
+    session.started = true;
+}
+
+void RecordSeed(std::uint32_t seed) {
+    WriteLine(session.record, "seed " + std::to_string(seed), "record");
+}
+
+void TraceEvent(const ScriptEvent& event) {
+    WriteLine(session.trace, EventTraceLine(event), "trace");
+}
+
+int FrontRequests() {
+    return session.frontRequests;
+}
+
+bool EndSession(std::string& error) {
+    if (session.started) {
+        SetMessageObserver(nullptr);
+        SetMessageDoneObserver(nullptr);
+        SetInputObserver(nullptr);
+        frameHooks = session.installed;
+        session.started = false;
+    }
+    CloseFile(session.trace, "trace");
+    CloseFile(session.record, "record");
+    if (!session.failure.empty()) {
+        error = session.failure;
+        return false;
+    }
+    return true;
+}
+
+} // namespace vantrel

@@ -1,0 +1,40 @@
+// session.h: what a run writes as it plays, the same for the headless runner and the desktop:
+// the JSON Lines trace, the frame pictures and the recorded input. It wraps the installed frame
+// hooks and watches the main window's WM_PAINT and the input the window system takes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/events.h"
+
+namespace vantrel {
+
+struct SessionOutputs {
+    std::string trace;  // JSON Lines file, or empty
+    std::string frames; // directory for 000001.png..., or empty
+    std::string record; // events file of the input taken, or empty
+};
+
+// Checks and opens the outputs before anything is played (the trace and record files are
+// created, the frames directory made when missing). False with a one-line reason.
+bool OpenSession(const SessionOutputs& outputs, std::string& error);
+
+// Wraps frameHooks (which must already hold the display's hooks) and sets the window system's
+// observers. Call after OpenSession, before AppMain.
+void StartSession();
+
+// Writes the seed line of the record; the recorder's first line.
+void RecordSeed(std::uint32_t seed);
+
+// The trace line before an event of the script is handled.
+void TraceEvent(const ScriptEvent& event);
+
+// Counts bring-to-front requests the window system has taken since the start.
+int FrontRequests();
+
+// Removes the observers, puts the hooks back and closes the files. False, with a reason, when a
+// write failed along the way.
+bool EndSession(std::string& error);
+
+} // namespace vantrel

@@ -1,0 +1,654 @@
+// host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
+// mouse button as the stylus, keys as virtual keys, and frames paced by our own clock. Calls SDL
+// and its layout, pacing and key companions; never the window system above it.
+#include <vantrel/sdl_host.h>
+
+#include "hosts/host.h"
+#include "hosts/host_sdl_keys.h"
+#include "hosts/host_sdl_layout.h"
+#include "hosts/host_sdl_pacing.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using sdl::PixelRect;
+
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+// Pen moves that pile up while a long move plays are merged, but a runaway queue must still stop.
+constexpr std::size_t kMaxQueuedEvents = 4096;
+// Docks and task bars draw the window's icon large; a whole-factor copy keeps it sharp there.
+constexpr int kIconTargetSize = 64;
+
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+void SleepUntilMs(double atMs) {
+    auto at = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(atMs)));
+    std::this_thread::sleep_until(at);
+}
+
+// Window titles arrive as UTF-16; SDL takes UTF-8. A lone surrogate becomes U+FFFD.
+std::string ToUtf8(const std::u16string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+class SdlHost final : public Host {
+  public:
+    explicit SdlHost(const SdlHostOptions& options)
+        : options_(options), pacer_(options.frameMs),
+          screen_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kWhite) {}
+
+    ~SdlHost() override {
+        Close();
+        if (log_ != nullptr) {
+            std::fclose(log_);
+        }
+        if (videoStarted_) {
+            SDL_Quit();
+        }
+    }
+
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    bool Start(std::string* error) {
+        // The lean path: the window's own framebuffer, no OpenGL context (a quarter of the start-up
+        // time and a tenth of the memory under Mesa).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Closing the window is the game's WM_CLOSE to handle, not a quit of its own.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // A puzzle left on screen must not keep the desktop awake or out of compositing.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The window's class, which the desktop entry's StartupWMClass names.
+        SDL_SetHint(SDL_HINT_APP_NAME, "Vantrel");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            if (error != nullptr) {
+                *error =
+                    std::string("no desktop display to open a window on (") + SDL_GetError() + ")";
+            }
+            return false;
+        }
+        videoStarted_ = true;
+        SDL_StopTextInput();
+        wakeEvent_ = SDL_RegisterEvents(1);
+        if (const char* path = std::getenv("VANTREL_PRESENT_LOG"); path != nullptr && *path != 0) {
+            logPath_ = path;
+        }
+        return true;
+    }
+
+    bool Open(std::string* error) override {
+        if (window_ != nullptr) {
+            return true;
+        }
+        if (closed_) {
+            return Fail(error, "the desktop window was already closed");
+        }
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight + sdl::kDecorationAllowance};
+        }
+        int scale = sdl::ChooseScale(options_.scale, usable.w, usable.h);
+        // Hidden until the first frame, so a start that ends early (another copy runs) never
+        // flashes a window.
+        window_ =
+            SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             kScreenWidth * scale, kScreenHeight * scale,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            return Fail(error,
+                        std::string("cannot make the desktop window (") + SDL_GetError() + ")");
+        }
+        windowId_ = SDL_GetWindowID(window_);
+        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+        ApplyIcon();
+        RefreshLayout();
+        targetStale_ = true;
+        return true;
+    }
+
+    void SetTitle(const std::u16string& title) override {
+        title_ = ToUtf8(title);
+        if (window_ != nullptr) {
+            SDL_SetWindowTitle(window_, title_.c_str());
+        }
+    }
+
+    void SetIcon(int width, int height, const std::uint32_t* argb) override {
+        if (argb == nullptr || width <= 0 || height <= 0 || width > 1024 || height > 1024) {
+            return;
+        }
+        int factor = std::max(1, kIconTargetSize / std::max(width, height));
+        iconWidth_ = width * factor;
+        iconHeight_ = height * factor;
+        icon_.resize(static_cast<std::size_t>(iconWidth_) * iconHeight_);
+        for (int y = 0; y < iconHeight_; ++y) {
+            for (int x = 0; x < iconWidth_; ++x) {
+                icon_[static_cast<std::size_t>(y) * iconWidth_ + x] =
+                    argb[static_cast<std::size_t>(y / factor) * width + x / factor];
+            }
+        }
+        ApplyIcon();
+    }
+
+    bool WaitEvent(HostEvent& event, int timeoutMs) override {
+        double deadline = SteadyMs() + timeoutMs;
+        for (;;) {
+            if (!queue_.empty()) {
+                event = queue_.front();
+                queue_.pop_front();
+                return true;
+            }
+            if (!videoStarted_) {
+                return false;
+            }
+            SDL_Event e;
+            int got = 0;
+            if (timeoutMs < 0) {
+                got = SDL_WaitEvent(&e);
+                if (got == 0) {
+                    return false; // SDL itself failed; waiting again would only spin
+                }
+            } else {
+                int left = static_cast<int>(std::ceil(deadline - SteadyMs()));
+                got = SDL_WaitEventTimeout(&e, std::max(left, 0));
+            }
+            if (got != 0) {
+                Handle(e);
+                PumpEvents();
+            }
+            RepairWindow();
+            if (queue_.empty() && timeoutMs >= 0 && SteadyMs() >= deadline) {
+                return false;
+            }
+        }
+    }
+
+    void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) override {
+        if (closed_ || pixels == nullptr || (window_ == nullptr && !Open(nullptr))) {
+            return;
+        }
+        PixelRect dirty{std::max(left, 0), std::max(top, 0), std::min(right, kScreenWidth),
+                        std::min(bottom, kScreenHeight)};
+        if (!dirty.Empty()) {
+            for (int y = dirty.top; y < dirty.bottom; ++y) {
+                std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + dirty.left;
+                std::memcpy(&screen_[at], pixels + at,
+                            static_cast<std::size_t>(dirty.right - dirty.left) *
+                                sizeof(std::uint32_t));
+            }
+        }
+        if (!shown_) {
+            SDL_ShowWindow(window_);
+            shown_ = true;
+            needFull_ = true;
+        }
+        // A move plays inside the game's handler: this is where the window stays alive, and where
+        // the player's input is queued for after the move.
+        PumpEvents();
+        PixelRect changed = Compose(dirty);
+        double at = pacer_.ShowAt(SteadyMs());
+        SleepUntilMs(at);
+        if (!Flush(changed)) {
+            needFull_ = true;
+            Flush(Compose(PixelRect{}));
+        }
+        pacer_.Shown(at);
+        LogPresent();
+    }
+
+    std::uint32_t NowMs() override {
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(SteadyMs()));
+    }
+
+    void BringToFront() override {
+        if (window_ == nullptr) {
+            return;
+        }
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+            SDL_RestoreWindow(window_);
+        }
+        SDL_RaiseWindow(window_);
+    }
+
+    void Close() override {
+        {
+            std::lock_guard<std::mutex> lock(postMutex_);
+            closed_ = true;
+        }
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            surface_ = nullptr;
+        }
+    }
+
+    // Any thread: hands an event to the thread that waits in WaitEvent and wakes it. The caller
+    // stops posting before the host is destroyed.
+    void PostFromAnyThread(const HostEvent& event) override {
+        {
+            std::lock_guard<std::mutex> lock(postMutex_);
+            if (closed_ || !videoStarted_) {
+                return;
+            }
+            posted_.push_back(event);
+        }
+        SDL_Event wake;
+        SDL_zero(wake);
+        wake.type = wakeEvent_;
+        SDL_PushEvent(&wake);
+    }
+
+  private:
+    bool Fail(std::string* error, const std::string& reason) {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return false;
+    }
+
+    void ApplyIcon() {
+        if (window_ == nullptr || icon_.empty()) {
+            return;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface != nullptr) {
+            SDL_SetWindowIcon(window_, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+
+    void RefreshLayout() {
+        int ww = 0;
+        int wh = 0;
+        int dw = 0;
+        int dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (surface_ != nullptr) {
+            dw = surface_->w;
+            dh = surface_->h;
+        } else if (renderer_ != nullptr) {
+            SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+        } else {
+            SDL_GetWindowSizeInPixels(window_, &dw, &dh);
+        }
+        layout_ = sdl::ComputeLayout(ww, wh, dw, dh);
+    }
+
+    void PumpEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            Handle(e);
+        }
+    }
+
+    void Queue(const HostEvent& event) {
+        // Like the system's own queue, consecutive pen moves keep only the latest position.
+        if (event.kind == HostEvent::Kind::PenMove && !queue_.empty() &&
+            queue_.back().kind == HostEvent::Kind::PenMove) {
+            queue_.back() = event;
+            return;
+        }
+        if (queue_.size() >= kMaxQueuedEvents && event.kind == HostEvent::Kind::PenMove) {
+            return;
+        }
+        queue_.push_back(event);
+    }
+
+    void QueuePen(HostEvent::Kind kind, const sdl::ScreenPoint& point) {
+        HostEvent event;
+        event.kind = kind;
+        event.x = point.x;
+        event.y = point.y;
+        penX_ = point.x;
+        penY_ = point.y;
+        Queue(event);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: // a signal (Ctrl+C in the terminal): leave as if the window was closed
+            QueueKind(HostEvent::Kind::Close);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != windowId_) {
+                break;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                QueueKind(HostEvent::Kind::Close);
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                targetStale_ = true;
+                RefreshLayout(); // later pen positions in this batch already use the new size
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                needFull_ = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !penHeld_) {
+                sdl::ScreenPoint point = sdl::MapToScreen(layout_, e.button.x, e.button.y);
+                if (point.onScreen) { // the white margin is not part of the handheld's screen
+                    penHeld_ = true;
+                    QueuePen(HostEvent::Kind::PenDown, point);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (penHeld_) { // a stylus has no hover
+                sdl::ScreenPoint point = sdl::MapToScreen(layout_, e.motion.x, e.motion.y);
+                if (point.x != penX_ || point.y != penY_) {
+                    QueuePen(HostEvent::Kind::PenMove, point);
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && penHeld_) {
+                penHeld_ = false;
+                QueuePen(HostEvent::Kind::PenUp, sdl::MapToScreen(layout_, e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (unsigned key = sdl::VirtualKeyFor(e.key.keysym.sym); key != 0) {
+                HostEvent event;
+                event.kind =
+                    e.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+                event.virtualKey = key;
+                event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                Queue(event);
+            }
+            break;
+        default:
+            if (e.type == wakeEvent_) {
+                TakePosted();
+            }
+            break;
+        }
+    }
+
+    void QueueKind(HostEvent::Kind kind) {
+        HostEvent event;
+        event.kind = kind;
+        Queue(event);
+    }
+
+    void TakePosted() {
+        std::deque<HostEvent> posted;
+        {
+            std::lock_guard<std::mutex> lock(postMutex_);
+            posted.swap(posted_);
+        }
+        for (const HostEvent& event : posted) {
+            queue_.push_back(event);
+        }
+    }
+
+    // Idle repaint after a resize or an expose: the last frame again, without pacing.
+    void RepairWindow() {
+        if (shown_ && window_ != nullptr && (targetStale_ || needFull_)) {
+            Flush(Compose(PixelRect{}));
+        }
+    }
+
+    // Makes sure the drawing target matches the window; after a resize the old one is gone.
+    bool EnsureTarget() {
+        if (!targetStale_ && (surface_ != nullptr || texture_ != nullptr)) {
+            return true;
+        }
+        targetStale_ = false;
+        needFull_ = true;
+        surface_ = nullptr;
+        if (renderer_ == nullptr) {
+            surface_ = SDL_GetWindowSurface(window_);
+        }
+        if (surface_ != nullptr) {
+            Uint32 format = surface_->format->format;
+            direct_ = format == SDL_PIXELFORMAT_RGB888 && surface_->pitch % 4 == 0;
+            RefreshLayout();
+        } else {
+            // No framebuffer of the window's own (some desktops have none): draw through SDL's
+            // renderer instead, still scaling ourselves.
+            if (renderer_ == nullptr) {
+                renderer_ = SDL_CreateRenderer(window_, -1, 0);
+                if (renderer_ == nullptr) {
+                    return false;
+                }
+            }
+            RefreshLayout();
+            if (texture_ != nullptr) {
+                SDL_DestroyTexture(texture_);
+            }
+            texture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  layout_.drawableWidth, layout_.drawableHeight);
+            if (texture_ == nullptr) {
+                return false;
+            }
+            direct_ = false;
+        }
+        if (!direct_) {
+            staging_.assign(
+                static_cast<std::size_t>(layout_.drawableWidth) * layout_.drawableHeight, kWhite);
+        }
+        return true;
+    }
+
+    // Draws the changed part of the screen (all of it, margins too, when the window needs it) on
+    // the target, ready for Flush; returns the drawable rectangle to show.
+    PixelRect Compose(PixelRect dirty) {
+        if (!EnsureTarget()) {
+            return PixelRect{};
+        }
+        bool full = needFull_;
+        needFull_ = false;
+        PixelRect drawable{0, 0, layout_.drawableWidth, layout_.drawableHeight};
+        std::uint32_t* pixels = nullptr;
+        int pitch = 0;
+        if (direct_) {
+            if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+                return PixelRect{};
+            }
+            pixels = static_cast<std::uint32_t*>(surface_->pixels);
+            pitch = surface_->pitch / 4;
+        } else {
+            pixels = staging_.data();
+            pitch = layout_.drawableWidth;
+        }
+        PixelRect changed;
+        if (full) {
+            sdl::FillMargins(layout_, pixels, pitch);
+            sdl::ScaleScreen(layout_, screen_.data(), PixelRect{0, 0, kScreenWidth, kScreenHeight},
+                             pixels, pitch);
+            changed = drawable;
+        } else {
+            changed = sdl::ScaleScreen(layout_, screen_.data(), dirty, pixels, pitch);
+        }
+        if (direct_) {
+            if (SDL_MUSTLOCK(surface_)) {
+                SDL_UnlockSurface(surface_);
+            }
+        } else if (!changed.Empty()) {
+            const std::uint32_t* from =
+                staging_.data() + static_cast<std::size_t>(changed.top) * pitch + changed.left;
+            int w = changed.right - changed.left;
+            int h = changed.bottom - changed.top;
+            if (surface_ != nullptr) {
+                if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+                    return PixelRect{};
+                }
+                auto* to = static_cast<std::uint8_t*>(surface_->pixels) +
+                           static_cast<std::size_t>(changed.top) * surface_->pitch +
+                           static_cast<std::size_t>(changed.left) * surface_->format->BytesPerPixel;
+                SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, pitch * 4,
+                                  surface_->format->format, to, surface_->pitch);
+                if (SDL_MUSTLOCK(surface_)) {
+                    SDL_UnlockSurface(surface_);
+                }
+            } else {
+                SDL_Rect rect{changed.left, changed.top, w, h};
+                SDL_UpdateTexture(texture_, &rect, from, pitch * 4);
+            }
+        }
+        return changed;
+    }
+
+    // Puts the composed rectangle on the desktop; false when the target went away meanwhile.
+    bool Flush(PixelRect changed) {
+        if (window_ == nullptr) {
+            return true;
+        }
+        if (texture_ != nullptr) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_);
+            return true;
+        }
+        if (surface_ == nullptr || changed.Empty()) {
+            return true;
+        }
+        SDL_Rect rect{changed.left, changed.top, changed.right - changed.left,
+                      changed.bottom - changed.top};
+        if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
+            targetStale_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    void LogPresent() {
+        if (logPath_.empty()) {
+            return;
+        }
+        if (log_ == nullptr) {
+            log_ = std::fopen(logPath_.c_str(), "a");
+            if (log_ == nullptr) {
+                logPath_.clear();
+                return;
+            }
+        }
+        auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+        auto steady =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                .count();
+        std::fprintf(log_, "present %lld %lld\n", static_cast<long long>(wall),
+                     static_cast<long long>(steady));
+        std::fflush(log_);
+    }
+
+    SdlHostOptions options_;
+    sdl::FramePacer pacer_;
+    std::vector<std::uint32_t> screen_; // the last presented screen, for repaints
+    std::vector<std::uint32_t> staging_;
+    std::vector<std::uint32_t> icon_;
+    int iconWidth_ = 0;
+    int iconHeight_ = 0;
+    std::string title_;
+    std::string logPath_;
+    std::FILE* log_ = nullptr;
+
+    bool videoStarted_ = false;
+    Uint32 wakeEvent_ = 0;
+    SDL_Window* window_ = nullptr;
+    Uint32 windowId_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool direct_ = false;
+    bool shown_ = false;
+    bool targetStale_ = true;
+    bool needFull_ = true;
+    sdl::Layout layout_;
+
+    bool penHeld_ = false;
+    int penX_ = -1;
+    int penY_ = -1;
+    std::deque<HostEvent> queue_;
+
+    std::mutex postMutex_;
+    bool closed_ = false; // guarded by postMutex_ for Post; written only by the owning thread
+    std::deque<HostEvent> posted_;
+};
+
+} // namespace
+
+std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string* error) {
+    if (options.scale < 0 || options.scale > kMaxSdlScale) {
+        if (error != nullptr) {
+            *error = "the scale must be a whole number from 1 to " + std::to_string(kMaxSdlScale) +
+                     " (or 0 to fit the display)";
+        }
+        return nullptr;
+    }
+    if (!(options.frameMs >= 0 && options.frameMs <= kMaxSdlFrameMs)) {
+        if (error != nullptr) {
+            *error = "the frame period must be from 0 to " + std::to_string(kMaxSdlFrameMs) + " ms";
+        }
+        return nullptr;
+    }
+    auto host = std::make_unique<SdlHost>(options);
+    if (!host->Start(error)) {
+        return nullptr;
+    }
+    return host;
+}
+
+std::unique_ptr<Host> MakeSdlHost(std::string* error) {
+    return CreateSdlHost(SdlHostOptions{}, error);
+}
+
+} // namespace vantrel

@@ -1,0 +1,188 @@
+// events_test.cpp: the events file parser: every event form, comments and blank lines, and a
+// table of malformed lines each refused with its line number and what was expected.
+#include "app/events.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace vantrel {
+namespace {
+
+using Kind = ScriptEvent::Kind;
+
+TEST(EventsTest, ReadsEveryEventFormInOrder) {
+    const char* text = "seed 42   # the game's seed\n"
+                       "\n"
+                       "down 10 20\n"
+                       "  move 65535 0\t\n"
+                       "up\r\n"
+                       "# a whole-line comment\n"
+                       "pen down 0 0\n"
+                       "pen move 239 321\n"
+                       "pen up 120 300\n"
+                       "key CTRL+A\n"
+                       "key ctrl+q\n"
+                       "key x\n"
+                       "command 40005\n"
+                       "command 4294967295\n"
+                       "wait-front 5000\n"
+                       "close";
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(ParseEvents(text, script, error)) << error;
+    ASSERT_TRUE(script.seed.has_value());
+    EXPECT_EQ(*script.seed, 42u);
+    ASSERT_EQ(script.events.size(), 13u);
+    const auto& e = script.events;
+    EXPECT_EQ(e[0].kind, Kind::Down);
+    EXPECT_EQ(e[0].x, 10);
+    EXPECT_EQ(e[0].y, 20);
+    EXPECT_EQ(e[0].line, 3);
+    EXPECT_EQ(e[1].kind, Kind::Move);
+    EXPECT_EQ(e[1].x, 65535);
+    EXPECT_EQ(e[2].kind, Kind::Up);
+    EXPECT_EQ(e[3].kind, Kind::PenDown);
+    EXPECT_EQ(e[4].kind, Kind::PenMove);
+    EXPECT_EQ(e[4].x, 239);
+    EXPECT_EQ(e[4].y, 321);
+    EXPECT_EQ(e[5].kind, Kind::PenUp);
+    EXPECT_EQ(e[6].kind, Kind::Key);
+    EXPECT_TRUE(e[6].control);
+    EXPECT_EQ(e[6].letter, 'A');
+    EXPECT_TRUE(e[7].control);
+    EXPECT_EQ(e[7].letter, 'Q');
+    EXPECT_FALSE(e[8].control);
+    EXPECT_EQ(e[8].letter, 'X');
+    EXPECT_EQ(e[9].kind, Kind::Command);
+    EXPECT_EQ(e[9].value, 40005u);
+    EXPECT_EQ(e[10].value, 4294967295u);
+    EXPECT_EQ(e[11].kind, Kind::WaitFront);
+    EXPECT_EQ(e[11].value, 5000u);
+    EXPECT_EQ(e[12].kind, Kind::Close);
+    EXPECT_EQ(e[12].line, 16);
+}
+
+TEST(EventsTest, EmptyScriptAndNoSeed) {
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(ParseEvents("# nothing\n\n   \n", script, error));
+    EXPECT_FALSE(script.seed.has_value());
+    EXPECT_TRUE(script.events.empty());
+}
+
+struct BadLine {
+    const char* text;
+    const char* where;    // the error's start
+    const char* expected; // a part of what the error says was expected
+};
+
+class MalformedTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(MalformedTest, RefusesWithLineAndExpectation) {
+    EventScript script;
+    script.events.push_back(ScriptEvent()); // must be cleared on failure
+    std::string error;
+    ASSERT_FALSE(ParseEvents(GetParam().text, script, error));
+    EXPECT_EQ(error.rfind(GetParam().where, 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(script.events.empty());
+    EXPECT_FALSE(script.seed.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedTest,
+    ::testing::Values(
+        BadLine{"jump 1 2\n", "1: expected an event", "'jump'"},
+        BadLine{"down 1\n", "1: expected 'down X Y'", "0 to 65535"},
+        BadLine{"down 1 2 3\n", "1: expected 'down X Y'", ""},
+        BadLine{"down -1 2\n", "1: expected 'down X Y'", ""},
+        BadLine{"down +1 2\n", "1: expected 'down X Y'", ""},
+        BadLine{"move 65536 0\n", "1: expected 'move X Y'", ""},
+        BadLine{"move 1x 0\n", "1: expected 'move X Y'", ""},
+        BadLine{"down 99999999999999999999 0\n", "1: expected 'down X Y'", ""},
+        BadLine{"up 1\n", "1: expected 'up'", ""},
+        BadLine{"pen\n", "1: expected 'pen down|move|up X Y'", ""},
+        BadLine{"pen tap 1 1\n", "1: expected 'pen down|move|up X Y'", ""},
+        BadLine{"pen down 240 0\n", "1: expected 'pen down X Y'", "0 to 239"},
+        BadLine{"pen up 0 322\n", "1: expected 'pen up X Y'", "0 to 321"},
+        BadLine{"pen up\n", "1: expected 'pen up X Y'", ""},
+        BadLine{"key\n", "1: expected 'key CTRL+<letter>'", ""},
+        BadLine{"key CTRL+\n", "1: expected 'key CTRL+<letter>'", ""},
+        BadLine{"key CTRL+1\n", "1: expected 'key CTRL+<letter>'", ""},
+        BadLine{"key ALT+A\n", "1: expected 'key CTRL+<letter>'", ""},
+        BadLine{"key AB\n", "1: expected 'key CTRL+<letter>'", ""},
+        BadLine{"command\n", "1: expected 'command N'", ""},
+        BadLine{"command 4294967296\n", "1: expected 'command N'", ""},
+        BadLine{"close now\n", "1: expected 'close'", ""},
+        BadLine{"wait-front\n", "1: expected 'wait-front MS'", ""},
+        BadLine{"wait-front 600001\n", "1: expected 'wait-front MS'", ""},
+        BadLine{"seed\n", "1: expected 'seed N'", ""},
+        BadLine{"seed 4294967296\n", "1: expected 'seed N'", ""},
+        BadLine{"# comment first\nup\nseed 3\n", "3: expected 'seed N' only as the first line", ""},
+        BadLine{"seed 1\nseed 2\n", "2: expected 'seed N' only as the first line", ""},
+        BadLine{"up\nDOWN 1 2\n", "2: expected an event", "'DOWN'"},
+        BadLine{"up\n\n\x01\x02\n", "3: expected an event",
+                "'?"
+                "?'"}));
+
+TEST(EventsTest, RefusesANulByteInANumber) {
+    EventScript script;
+    std::string error;
+    std::string text("up\ndown 1\0 2\n", 14);
+    ASSERT_FALSE(ParseEvents(text, script, error));
+    EXPECT_EQ(error.rfind("2: expected 'down X Y'", 0), 0u) << error;
+}
+
+TEST(EventsTest, LoadNamesTheFileAndLine) {
+    std::string path = ::testing::TempDir() + "vantrel_events_test.txt";
+    {
+        std::ofstream out(path);
+        out << "down 1 1\nup\nmove one two\n";
+    }
+    EventScript script;
+    std::string error;
+    EXPECT_FALSE(LoadEvents(path, script, error));
+    EXPECT_EQ(error, path + ":3: expected 'move X Y' with X and Y from 0 to 65535");
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(LoadEvents(path, script, error));
+    EXPECT_EQ(error, path + ": cannot open the events file");
+}
+
+TEST(EventsTest, FormattedEventsParseBackToThemselves) {
+    const char* text = "down 1 2\nmove 3 4\nup\npen down 5 6\npen move 7 8\npen up 9 10\n"
+                       "key CTRL+A\nkey B\ncommand 40003\nwait-front 10\nclose\n";
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(ParseEvents(text, script, error)) << error;
+    std::string written;
+    for (const ScriptEvent& e : script.events) {
+        written += FormatEvent(e) + "\n";
+    }
+    EXPECT_EQ(written, text);
+}
+
+TEST(EventsTest, TraceLinesNameTheEvent) {
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(ParseEvents("down 1 2\nup\npen move 7 8\nkey ctrl+a\ncommand 40005\nclose\n",
+                            script, error));
+    const char* expected[] = {
+        R"({"event":"down","x":1,"y":2})",
+        R"({"event":"up"})",
+        R"({"event":"pen","action":"move","x":7,"y":8})",
+        R"({"event":"key","key":"CTRL+A"})",
+        R"({"event":"command","id":40005})",
+        R"({"event":"close"})",
+    };
+    ASSERT_EQ(script.events.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(EventTraceLine(script.events[i]), expected[i]);
+    }
+}
+
+} // namespace
+} // namespace vantrel
