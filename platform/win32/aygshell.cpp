@@ -49,7 +49,8 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
     AdjustWindowRectEx(&outer, style | WS_CAPTION | WS_SYSMENU, TRUE, 0);
     int width = outer.right - outer.left;
     int height = outer.bottom - outer.top + kMenuBarHeight;
-    SetWindowLongPtrW(info->hwndParent, GWL_STYLE, style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    SetWindowLongPtrW(info->hwndParent, GWL_STYLE,
+                      style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     SetWindowPos(info->hwndParent, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_FRAMECHANGED);
     info->hwndMB = MakeStandIn(info->hwndParent, info->hInstRes);
     return info->hwndMB != NULL;
@@ -63,13 +64,11 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         // The handheld puts Done in the title bar; here it is an ordinary default button.
         RECT place = {100, 140, 150, 154};
         MapDialogRect(info->hDlg, &place);
-        HWND done = CreateWindowExW(0, L"BUTTON", L"Done", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
-                                    place.left, place.top, place.right - place.left,
-                                    place.bottom - place.top, info->hDlg,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
-                                    reinterpret_cast<HINSTANCE>(
-                                        GetWindowLongPtrW(info->hDlg, GWLP_HINSTANCE)),
-                                    NULL);
+        HWND done = CreateWindowExW(
+            0, L"BUTTON", L"Done", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, info->hDlg,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
+            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(info->hDlg, GWLP_HINSTANCE)), NULL);
         SendMessageW(done, WM_SETFONT, SendMessageW(info->hDlg, WM_GETFONT, 0, 0), TRUE);
         SetFocus(done);
     }
