@@ -2,6 +2,8 @@
 // hook, mapped onto desktop Windows: a standard menu, an ordinary dialog with a Done button.
 #include <aygshell.h>
 
+#undef SetForegroundWindow // the system's own, which the translation below calls
+
 namespace {
 
 constexpr int kClientWidth = 240;
@@ -77,4 +79,20 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
 
 extern "C" BOOL WINAPI SHHandleWMSettingChange(HWND, WPARAM, LPARAM, SHACTIVATEINFO*) {
     return TRUE;
+}
+
+extern "C" BOOL WINAPI CeSetForegroundWindow(HWND window) {
+    UINT_PTR value = reinterpret_cast<UINT_PTR>(window);
+    HWND target = reinterpret_cast<HWND>(value & ~static_cast<UINT_PTR>(1));
+    if ((value & 1) != 0 && IsWindow(target)) {
+        if (IsIconic(target)) {
+            // Asynchronous: the other program's thread restores it, and a hung one blocks nobody.
+            ShowWindowAsync(target, SW_RESTORE);
+        }
+        HWND popup = GetLastActivePopup(target);
+        if (popup != NULL) {
+            target = popup;
+        }
+    }
+    return SetForegroundWindow(target);
 }
