@@ -20,8 +20,8 @@
 
 #ifndef _WIN32
 #include "vantrel/gdi.h"
+#include "vantrel/host.h"
 #include "vantrel/resources.h"
-#include "vantrel/window.h"
 #endif
 
 namespace {
@@ -161,7 +161,16 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     HINSTANCE instance = GetModuleHandleW(nullptr);
 #else
-    // The built-in memory host: no input, nothing shown; the drawing is all that matters here.
+    // The headless host with no input: nothing is shown, the back buffer is all that matters.
+    // It lives as long as the process, past every window and surface.
+    vantrel::Host* host =
+        vantrel::MakeHeadlessHost([](vantrel::HostEvent&) { return false; }).release();
+    std::string hostError;
+    if (!host->Open(&hostError)) {
+        std::fprintf(stderr, "drawcheck: cannot start the headless host: %s\n", hostError.c_str());
+        return 1;
+    }
+    vantrel::SetHost(host);
     HINSTANCE instance = vantrel::ProgramModule();
 #endif
     ShellState.instance = instance;
