@@ -4,5 +4,5 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config llvm libfreetype-dev libfontcon
 PLAY_PACKAGES=("${BUILD_PACKAGES[@]}" libsdl2-dev)
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev)
 # The Windows build (windows.sh), and what the tests need to run it under Wine.
-WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
 TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" wine wine64 xvfb xdotool imagemagick)
