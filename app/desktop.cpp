@@ -2,9 +2,8 @@
 // then says so.
 #include "app/desktop.h"
 
-#if __has_include(<vantrel/sdl_host.h>)
+#ifdef VANTREL_HAVE_SDL_HOST
 #include <vantrel/sdl_host.h>
-#define VANTREL_DESKTOP_HOST 1
 #endif
 
 #include "shell/main_window.h"
@@ -12,9 +11,11 @@
 namespace vantrel {
 
 std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error) {
-#ifdef VANTREL_DESKTOP_HOST
-    std::unique_ptr<Host> host =
-        CreateSdlHost(options.scale ? *options.scale : 0, options.frameMs, &error);
+#ifdef VANTREL_HAVE_SDL_HOST
+    SdlHostOptions sdl;
+    sdl.scale = options.scale ? *options.scale : 0;
+    sdl.frameMs = options.frameMs;
+    std::unique_ptr<Host> host = CreateSdlHost(sdl, &error);
     if (!host) {
         return nullptr;
     }
@@ -26,7 +27,7 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
     return host;
 #else
     (void)options;
-    error = "this build has no desktop window";
+    error = "this build has no desktop window (it was built without SDL2)";
     return nullptr;
 #endif
 }

@@ -111,24 +111,23 @@ int RunProgram(const std::vector<std::string>& args) {
         return Report("the program's built-in resources cannot be read", kCannotRun);
     }
 
+    // The desktop window shows only with its first frame, so a refusal below shows nothing.
+    std::unique_ptr<Host> desktop;
+    if (!options.headless) {
+        desktop = OpenDesktopHost(options, error);
+        if (!desktop) {
+            return Report(error + "; to play without a display, use 'vantrel --headless "
+                                  "--events FILE'",
+                          kCannotRun);
+        }
+    }
+
     SessionOutputs outputs;
     outputs.trace = options.trace;
     outputs.frames = options.frames;
     outputs.record = options.record;
     if (!OpenSession(outputs, error)) {
         return Refuse(error);
-    }
-
-    std::unique_ptr<Host> desktop;
-    if (!options.headless) {
-        desktop = OpenDesktopHost(options, error);
-        if (!desktop) {
-            std::string ignored;
-            EndSession(ignored);
-            return Report(error + "; to play without a display, use 'vantrel --headless "
-                                  "--events FILE'",
-                          kCannotRun);
-        }
     }
 
     std::uint32_t seed = 0;
@@ -141,7 +140,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     frameHooks.ShowFrame = ShowFrame;
     frameHooks.ShowFullFrame = ShowFullFrame;
-    StartSession();
+    StartSession(!options.headless);
 
     int result = 0;
     error.clear();

@@ -32,6 +32,7 @@ struct Session {
     FrameHooks installed = {nullptr, nullptr};
     int frontRequests = 0;
     bool started = false;
+    bool traceInput = false;
     std::string failure; // the first write that failed
 };
 
@@ -116,7 +117,7 @@ void RecordInput(const HostEvent& input) {
         ++session.frontRequests;
         return;
     }
-    if (session.record == nullptr) {
+    if (session.record == nullptr && !session.traceInput) {
         return;
     }
     ScriptEvent e;
@@ -133,8 +134,9 @@ void RecordInput(const HostEvent& input) {
         e.kind = ScriptEvent::Kind::PenUp;
         break;
     case HostEvent::Kind::KeyDown:
-        // Only letters can matter to the game (its accelerators); the replay presses and lets go.
-        if (input.virtualKey < 'A' || input.virtualKey > 'Z') {
+        // Only letters with Ctrl or alone can matter to the game (its accelerators match Shift
+        // and Alt exactly, and want neither); the replay presses and lets go.
+        if (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt) {
             return;
         }
         e.kind = ScriptEvent::Kind::Key;
@@ -153,8 +155,14 @@ void RecordInput(const HostEvent& input) {
         e.x = e.x < 0 ? 0 : (e.x >= kScreenPixelsWide ? kScreenPixelsWide - 1 : e.x);
         e.y = e.y < 0 ? 0 : (e.y >= kScreenPixelsHigh ? kScreenPixelsHigh - 1 : e.y);
     }
-    WriteLine(session.record, FormatEvent(e), "record");
-    std::fflush(session.record);
+    if (session.traceInput) {
+        WriteLine(session.trace, EventTraceLine(e), "trace");
+    }
+    if (session.record != nullptr) {
+        WriteLine(session.record, FormatEvent(e), "record");
+        // A desktop game may end by the process being killed; keep what was played.
+        std::fflush(session.record);
+    }
 }
 
 bool OpenForWriting(const std::string& path, const char* what, std::FILE*& file,
@@ -210,7 +218,8 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error) {
     return true;
 }
 
-void StartSession() {
+void StartSession(bool traceInput) {
+    session.traceInput = traceInput;
     session.installed = frameHooks;
     frameHooks.ShowFrame = TracedShowFrame;
     frameHooks.ShowFullFrame = TracedShowFullFrame;
@@ -226,6 +235,10 @@ void RecordSeed(std::uint32_t seed) {
 
 void TraceEvent(const ScriptEvent& event) {
     WriteLine(session.trace, EventTraceLine(event), "trace");
+    // Another process may be watching the trace to see how far the script has come.
+    if (session.trace != nullptr) {
+        std::fflush(session.trace);
+    }
 }
 
 int FrontRequests() {

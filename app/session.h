@@ -21,8 +21,9 @@ struct SessionOutputs {
 bool OpenSession(const SessionOutputs& outputs, std::string& error);
 
 // Wraps frameHooks (which must already hold the display's hooks) and sets the window system's
-// observers. Call after OpenSession, before AppMain.
-void StartSession();
+// observers. With `traceInput` (the desktop, which has no script) every input the window system
+// takes is traced as the event line its record replays as. Call after OpenSession, before AppMain.
+void StartSession(bool traceInput);
 
 // Writes the seed line of the record; the recorder's first line.
 void RecordSeed(std::uint32_t seed);

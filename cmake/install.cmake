@@ -8,10 +8,20 @@ if(TARGET vantrel)
 endif()
 
 # The entry names the installed program by its full path, so a prefix outside PATH still starts.
-set(VANTREL_DESKTOP_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/vantrel)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel.desktop.in ${CMAKE_BINARY_DIR}/vantrel.desktop
-               @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/vantrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# It is written at install time, as `--prefix` may differ from the configured prefix. Its
+# StartupWMClass is the class SDL gives the window on X11: the program's file name.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(vantrel_bindir_code "${CMAKE_INSTALL_BINDIR}")
+else()
+  set(vantrel_bindir_code "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+endif()
+install(CODE "
+  set(VANTREL_DESKTOP_EXEC \"${vantrel_bindir_code}/vantrel\")
+  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/vantrel.desktop\")
+  message(STATUS \"Installing: \${entry}\")
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/vantrel.desktop.in\" \"\${entry}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
+")
 
 # Written by the build (tools/icons) as NxN/apps/vantrel.png, the hicolor theme's own layout.
 if(TARGET vantrel_icons)

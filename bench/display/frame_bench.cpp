@@ -90,6 +90,16 @@ template <typename Draw> void Measure(benchmark::State& state, Draw draw) {
     state.counters["x_memcpy"] = ns / static_cast<double>(state.iterations()) / floor;
 }
 
+// The present alone, the copy every frame ends with: the client area is 240 x 296, so this is a
+// little above the floor by itself and sets how much room the other copies of a frame have.
+void BM_PresentOnly(benchmark::State& state) {
+    Quiet();
+    Measure(state, [](HDC surface) {
+        BitBlt(surface, 0, 0, 240, 296, ShellState.backBufferSurface, 0, 0, SRCCOPY);
+    });
+}
+BENCHMARK(BM_PresentOnly);
+
 void BM_SelectionFrame(benchmark::State& state) {
     Quiet();
     GameState.firstCell = 27;

@@ -24,8 +24,15 @@ void ClearForcedSeed() { seedForced = false; }
 std::uint32_t RandomState() { return state; }
 } // namespace vantrel
 
+// glibc declares these noexcept; other C libraries (the web build's musl) do not.
+#if defined(__GLIBC__)
+#define CRT_NOEXCEPT noexcept
+#else
+#define CRT_NOEXCEPT
+#endif
+
 // These replace the C library's own within the program, as the handheld's runtime would.
-extern "C" int rand() noexcept {
+extern "C" int rand() CRT_NOEXCEPT {
     if (source != nullptr) {
         return source();
     }
@@ -33,7 +40,7 @@ extern "C" int rand() noexcept {
     return static_cast<int>((state >> 16) & 0x7FFF);
 }
 
-extern "C" void srand(unsigned int seed) noexcept { state = seedForced ? forcedSeed : seed; }
+extern "C" void srand(unsigned int seed) CRT_NOEXCEPT { state = seedForced ? forcedSeed : seed; }
 
 extern "C" DWORD GetTickCount(void) {
     using namespace std::chrono;

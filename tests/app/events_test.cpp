@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace vantrel {
@@ -182,6 +183,62 @@ TEST(EventsTest, TraceLinesNameTheEvent) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(EventTraceLine(script.events[i]), expected[i]);
     }
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Scripts built from the file's own words, numbers at and past every bound, and junk bytes: the
+// parser either takes the whole script, every event in range, or refuses it naming a line that
+// exists, and never leaves half a script behind.
+TEST(EventsTest, ArbitraryScriptsAreTakenWholeOrRefusedCleanly) {
+    const char* words[] = {"down",  "move", "up",         "pen",        "key",   "command",
+                           "close", "seed", "wait-front", "CTRL+A",     "ctrl+", "x",
+                           "0",     "239",  "240",        "321",        "322",   "65535",
+                           "65536", "-1",   "4294967295", "4294967296", "#",     "\t",
+                           "\r",    "\x01", "\xff",       "1.5",        "+3",    "down"};
+    std::uint32_t state = 12345;
+    auto next = [&](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        int lines = 1 + static_cast<int>(next(6));
+        for (int l = 0; l < lines; ++l) {
+            int n = static_cast<int>(next(5));
+            for (int w = 0; w < n; ++w) {
+                text += words[next(sizeof(words) / sizeof(words[0]))];
+                text += next(4) == 0 ? "" : " ";
+            }
+            text += '\n';
+        }
+        EventScript script;
+        std::string error;
+        if (ParseEvents(text, script, error)) {
+            ++accepted;
+            for (const ScriptEvent& e : script.events) {
+                ASSERT_GE(e.x, 0) << text;
+                ASSERT_GE(e.y, 0) << text;
+                ASSERT_LE(e.x, kMaxClientCoordinate) << text;
+                ASSERT_LE(e.y, kMaxClientCoordinate) << text;
+                ASSERT_GE(e.line, 1);
+                ASSERT_LE(e.line, lines);
+            }
+        } else {
+            ASSERT_TRUE(script.events.empty());
+            ASSERT_FALSE(script.seed.has_value());
+            int line = std::atoi(error.c_str());
+            ASSERT_GE(line, 1) << error;
+            ASSERT_LE(line, lines) << error;
+            ASSERT_NE(error.find(": expected "), std::string::npos) << error;
+        }
+    }
+    EXPECT_GT(accepted, 100); // the mix reaches the good paths too
 }
 
 } // namespace

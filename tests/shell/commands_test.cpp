@@ -76,6 +76,10 @@ TEST_P(ExitTest, DeactivatesClosesAndEndsWithZero) {
     ASSERT_GT(close, activate);
     EXPECT_GT(run.Find(main, WM_DESTROY, false, close), close);
     EXPECT_FALSE(IsWindow(main));
+    // A key of the table became the command and was not dispatched as a key as well.
+    for (const LoggedMessage& m : run.Log()) {
+        EXPECT_FALSE(m.message == WM_KEYDOWN && m.wParam == 'Q') << "Ctrl+Q reached the window";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,6 +140,11 @@ TEST_P(AboutTest, BoxComesUpIgnoresTheAcceleratorsAndGoesWithDone) {
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(run.Find(nullptr, WM_CLOSE) >= 0, true);
+    // Ctrl+A became the command alone: the main window never saw it as a key.
+    for (const LoggedMessage& m : run.Log()) {
+        EXPECT_FALSE(m.message == WM_KEYDOWN && m.wParam == 'A' && m.window == m.mainWindowThen)
+            << "Ctrl+A was dispatched to the main window as a key";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AboutTest,

@@ -23,8 +23,7 @@ int CountOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Disabled until the window system publishes the single-instance rendezvous.
-TEST(ProcessTest, DISABLED_SecondStartBringsTheFirstToTheFrontAndEndsHavingMadeNothing) {
+TEST(ProcessTest, SecondStartBringsTheFirstToTheFrontAndEndsHavingMadeNothing) {
     std::string dir = FreshDirectory("TwoStarts");
     std::string desktop = "shelltest-" + std::to_string(getpid());
     WriteFile(dir + "/first.txt", "down 15 15\nwait-front 20000\nup\n");

@@ -4,6 +4,7 @@
 #include "win_fixture.h"
 
 #include "res/res_internal.h"
+#include "vantrel/gdi.h"
 #include "win/dialog_template.h"
 
 using namespace wintest;
@@ -189,6 +190,7 @@ TEST_F(DialogTest, DialogUnitsFollowTheDefaultFontAndTheOwnersOrigin) {
 TEST_F(DialogTest, FullScreenAboutBoxEndsOnlyByDoneAndIgnoresTheOwnersAccelerators) {
     HACCEL table = LoadAcceleratorsW(vantrel::ProgramModule(), MAKEINTRESOURCEW(3));
     ASSERT_NE(table, nullptr);
+    std::size_t drawingObjects = vantrel::LiveGdiObjects();
     RECT done = vantrel::win::DoneButtonRect();
     int dx = (done.left + done.right) / 2;
     int dy = (done.top + done.bottom) / 2;
@@ -220,6 +222,7 @@ TEST_F(DialogTest, FullScreenAboutBoxEndsOnlyByDoneAndIgnoresTheOwnersAccelerato
     EXPECT_EQ(CountSeen(main_, WM_KEYDOWN), 0u);
     EXPECT_EQ(CountSeen(main_, WM_LBUTTONDOWN), 0u);
     EXPECT_EQ(vantrel::LiveWindows(), 1u);
+    EXPECT_EQ(vantrel::LiveGdiObjects(), drawingObjects); // the box's drawing left nothing
     // What the box showed: the icon and the text on white, the Done button in the top bar.
     ASSERT_EQ(screen.size(), 240u * 322u);
     int bx = 0;

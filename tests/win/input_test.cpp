@@ -170,7 +170,7 @@ TEST_F(InputTest, MisusedHandlesDoNothing) {
         reinterpret_cast<HWND>(v + 4),      // another generation
         reinterpret_cast<HWND>(v + 0x100),  // another slot
         reinterpret_cast<HWND>(v | 2),      // low bits
-        reinterpret_cast<HWND>(0x02000104), // a context's kind
+        reinterpret_cast<HWND>(0x20010004), // a context's kind
         reinterpret_cast<HWND>(~std::uintptr_t{0}),
         reinterpret_cast<HWND>(&v), // a pointer
     };
@@ -222,7 +222,7 @@ TEST_F(InputTest, MisusedHandlesDoNothing) {
     EXPECT_FALSE(SHInitDialog(nullptr));
     EXPECT_FALSE(SHCreateMenuBar(nullptr));
     PAINTSTRUCT forged{};
-    forged.hdc = reinterpret_cast<HDC>(0x02000104);
+    forged.hdc = reinterpret_cast<HDC>(0x20010004);
     EXPECT_FALSE(EndPaint(live, &forged));
     EXPECT_EQ(ReleaseDC(live, forged.hdc), 0);
     EXPECT_TRUE(SHHandleWMSettingChange(live, 0, 0, nullptr));

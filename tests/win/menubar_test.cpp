@@ -2,6 +2,8 @@
 // popup it drops up, each item's command to the parent, and closing the popup by a tap outside.
 #include "win_fixture.h"
 
+#include "vantrel/gdi.h"
+
 using namespace wintest;
 using K = vantrel::HostEvent::Kind;
 
@@ -111,6 +113,7 @@ TEST_F(MenuBarTest, SeparatorKeepsThePopupAndATapOutsideClosesItWithoutACommand)
 }
 
 TEST_F(MenuBarTest, GoesWithItsParentAndAnOpenPopupGoesWithIt) {
+    std::size_t drawingObjects = vantrel::LiveGdiObjects();
     Tap(20, 309);
     Pump();
     ASSERT_NE(vantrel::win::OpenPopup(), 0u);
@@ -125,6 +128,7 @@ TEST_F(MenuBarTest, GoesWithItsParentAndAnOpenPopupGoesWithIt) {
     ASSERT_TRUE(SHCreateMenuBar(&mbi));
     DestroyWindow(main_);
     EXPECT_EQ(vantrel::LiveWindows(), 0u);
+    EXPECT_EQ(vantrel::LiveGdiObjects(), drawingObjects);
 }
 
 TEST_F(MenuBarTest, MissingOrMalformedDescriptionsMakeNoBar) {

@@ -259,3 +259,86 @@ TEST_F(ScreenTest, TopBarShowsTheActiveCaption) {
 }
 
 } // namespace
+
+namespace {
+
+// The shell's start-up, step by step, with a window procedure of the same shape: nothing
+// reaches the screen until the loop's first repaint, which comes erased with the class brush.
+HWND recordedMain = nullptr;
+HDC backBuffer = nullptr;
+HBITMAP backBitmap = nullptr;
+HGDIOBJ backReplaced = nullptr;
+
+LRESULT CALLBACK StartUpProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    Log().push_back(Seen{h, m, w, l});
+    switch (m) {
+    case WM_CREATE: {
+        SHMENUBARINFO mbi{};
+        mbi.cbSize = sizeof(mbi);
+        mbi.hwndParent = h;
+        mbi.nToolBarId = 102;
+        mbi.hInstRes = vantrel::ProgramModule();
+        SHCreateMenuBar(&mbi);
+        RECT client;
+        GetClientRect(h, &client);
+        HDC dc = GetDC(h);
+        backBuffer = CreateCompatibleDC(dc);
+        backBitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+        backReplaced = SelectObject(backBuffer, backBitmap);
+        ReleaseDC(h, dc);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(recordedMain, &ps);
+        RECT client;
+        GetClientRect(recordedMain, &client);
+        RECT square{0, 0, 30, 30};
+        FillRect(backBuffer, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        BitBlt(dc, 0, 0, 30, 30, backBuffer, 0, 0, SRCCOPY);
+        EndPaint(recordedMain, &ps);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(h, m, w, l);
+    }
+}
+
+TEST_F(ScreenTest, StartUpShowsNothingUntilTheLoopsFirstRepaint) {
+    recordedMain = nullptr;
+    WNDCLASSW wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = StartUpProc;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = u"STARTUP";
+    RegisterClassW(&wc);
+    HWND h = CreateWindowExW(0, u"STARTUP", u"Start", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    RECT r;
+    GetWindowRect(h, &r);
+    MoveWindow(h, r.left, r.top, r.right, r.bottom - 26, FALSE);
+    ShowWindow(h, SW_SHOWNORMAL);
+    Log().clear();
+    UpdateWindow(h); // mainWindow is not recorded yet
+    EXPECT_EQ(CountSeen(h, WM_PAINT), 1u);
+    EXPECT_EQ(vantrel::PresentedFrames(), 0u);
+    recordedMain = h;
+    InvalidateRect(h, nullptr, TRUE);
+    MSG msg;
+    ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT)); // still to repaint, and nothing else
+    EXPECT_EQ(msg.hwnd, h);
+    DispatchMessageW(&msg);
+    EXPECT_EQ(vantrel::PresentedFrames(), 1u);
+    EXPECT_EQ(ScreenAt(10, 36), kBlack);
+    EXPECT_EQ(ScreenAt(100, 136), 0x00FFFFFFu); // erased white
+    EXPECT_NE(ScreenAt(120, 300), 0x00FFFFFFu); // the menu bar, drawn with that frame
+    Pump();
+    EXPECT_EQ(vantrel::PresentedFrames(), 1u); // settled: nothing more to show
+    SelectObject(backBuffer, backReplaced);
+    DeleteDC(backBuffer);
+    DeleteObject(backBitmap);
+}
+
+} // namespace

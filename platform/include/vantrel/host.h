@@ -79,7 +79,14 @@ Host* CurrentHost();
 using HostFeed = std::function<bool(HostEvent&)>;
 std::unique_ptr<Host> MakeHeadlessHost(HostFeed feed, int idleWaitMs = 0);
 
-// A host by name: "headless" (no input) or "sdl" when the build has it. Null with a reason.
+// A host by name: "headless" (no input) or "sdl" when the platform was built with
+// VANTREL_HAVE_SDL_HOST. Null with a reason.
 std::unique_ptr<Host> CreateHost(const std::string& name, std::string* error);
+
+// The desktop host, defined by host_sdl.cpp in its own library (vantrel_host_sdl, which gives
+// its users VANTREL_HAVE_SDL_HOST); an entry linked with it may call this directly. The desktop
+// host shares the single-instance rendezvous by the X display: SetDesktopName("display:" +
+// $DISPLAY) (vantrel/window.h), done by CreateHost("sdl") or else by the caller.
+std::unique_ptr<Host> MakeSdlHost(std::string* error);
 
 } // namespace vantrel

@@ -20,9 +20,11 @@ struct SdlHostOptions {
 
 // Called once by the program's entry before AppMain. Reaches the desktop display; null, with a
 // one-line reason in `error`, when there is none (no DISPLAY, no video driver) or an option is
-// out of bounds. The window itself
-// appears with the first presented frame, so a start that ends early never shows one.
-// Setting VANTREL_PRESENT_LOG=FILE appends one line per presented frame to FILE, for the figures.
+// out of bounds. The window itself is made with the first presented frame, so a start that ends
+// early (another copy runs) makes none. It also names the desktop for the single-instance
+// rendezvous (SetDesktopName: the video driver and its display).
+// Setting VANTREL_PRESENT_LOG=FILE appends a line "present WALL_NS STEADY_NS" for every frame
+// presented, for bench/desktop/figures.sh.
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string* error);
 
 } // namespace vantrel

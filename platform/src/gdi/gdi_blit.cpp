@@ -23,6 +23,11 @@ struct Span {
 
 void CopyRows(const Span& s, bool overlapDown) {
     const std::size_t bytes = s.width * sizeof(std::uint32_t);
+    if (s.dstStride == s.width && s.srcStride == s.width) {
+        // Whole rows of both surfaces (a present): one block, which memmove orders itself.
+        std::memmove(s.dst, s.src, bytes * s.rows);
+        return;
+    }
     if (overlapDown) {
         // Source above destination in one area: go bottom-up so no row is read after it is hit.
         for (std::size_t r = s.rows; r-- > 0;) {
@@ -36,10 +41,15 @@ void CopyRows(const Span& s, bool overlapDown) {
 }
 
 // Rows that do not overlap: one tight loop, built twice and the wider one picked at load time
-// where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void
-XorBlock(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, std::size_t dstStride,
-         std::size_t srcStride, std::size_t width, std::size_t rows) {
+// where the processor has it (x86 only; other targets, WebAssembly among them, build it once).
+#if defined(__x86_64__) || defined(__i386__)
+#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDER_WHERE_AVAILABLE
+#endif
+WIDER_WHERE_AVAILABLE void XorBlock(std::uint32_t* __restrict dst,
+                                    const std::uint32_t* __restrict src, std::size_t dstStride,
+                                    std::size_t srcStride, std::size_t width, std::size_t rows) {
     for (std::size_t r = 0; r < rows; ++r) {
         std::uint32_t* __restrict d = dst + r * dstStride;
         const std::uint32_t* __restrict s = src + r * srcStride;

@@ -3,6 +3,7 @@
 #include "gdi/gdi_objects.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "vantrel/gdi.h"
@@ -83,9 +84,12 @@ void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel) {
     RECT area{r.left + dc.origin.x, r.top + dc.origin.y, r.right + dc.origin.x,
               r.bottom + dc.origin.y};
     const std::size_t w = static_cast<std::size_t>(area.right - area.left);
-    for (LONG y = area.top; y < area.bottom; ++y) {
+    // Fill one row, then copy it: memcpy outruns a fill loop the compiler may not vectorise.
+    std::uint32_t* first = dc.pixels + static_cast<std::size_t>(area.top) * dc.width + area.left;
+    std::fill(first, first + w, pixel);
+    for (LONG y = area.top + 1; y < area.bottom; ++y) {
         std::uint32_t* row = dc.pixels + static_cast<std::size_t>(y) * dc.width + area.left;
-        std::fill(row, row + w, pixel);
+        std::memcpy(row, first, w * sizeof(std::uint32_t));
     }
     MarkDirty(dc, area);
 }

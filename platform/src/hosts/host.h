@@ -3,10 +3,3 @@
 #pragma once
 
 #include <vantrel/host.h>
-
-namespace vantrel {
-
-// The desktop host, defined by host_sdl.cpp when the build has SDL2 (VANTREL_HAVE_SDL_HOST).
-std::unique_ptr<Host> MakeSdlHost(std::string* error);
-
-} // namespace vantrel

@@ -2,6 +2,10 @@
 // Calls the host factories only.
 #include "hosts/host.h"
 
+#include <cstdlib>
+
+#include "vantrel/window.h"
+
 namespace vantrel {
 namespace {
 Host* currentHost = nullptr;
@@ -20,6 +24,10 @@ std::unique_ptr<Host> CreateHost(const std::string& name, std::string* error) {
     }
     if (name == "sdl") {
 #ifdef VANTREL_HAVE_SDL_HOST
+        // On the desktop the single-instance rendezvous is shared by the X display.
+        if (const char* display = std::getenv("DISPLAY")) {
+            SetDesktopName(std::string("display:") + display);
+        }
         return MakeSdlHost(error);
 #else
         if (error != nullptr) {

@@ -1,9 +1,13 @@
 // host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
 // mouse button as the stylus, keys as virtual keys, and frames paced by our own clock. Calls SDL
-// and its layout, pacing and key companions; never the window system above it.
+// and its layout, input, pacing and key companions; of the window system above it only
+// SetDesktopName, to say which desktop the window is on.
 #include <vantrel/sdl_host.h>
 
+#include <vantrel/window.h>
+
 #include "hosts/host.h"
+#include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
 #include "hosts/host_sdl_pacing.h"
@@ -29,8 +33,6 @@ using Clock = std::chrono::steady_clock;
 using sdl::PixelRect;
 
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
-// Pen moves that pile up while a long move plays are merged, but a runaway queue must still stop.
-constexpr std::size_t kMaxQueuedEvents = 4096;
 // Docks and task bars draw the window's icon large; a whole-factor copy keeps it sharp there.
 constexpr int kIconTargetSize = 64;
 
@@ -103,51 +105,54 @@ class SdlHost final : public Host {
         // A puzzle left on screen must not keep the desktop awake or out of compositing.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        // The window's class, which the desktop entry's StartupWMClass names.
-        SDL_SetHint(SDL_HINT_APP_NAME, "Vantrel");
+        // SDL would otherwise fall back to a driver that draws nowhere (or print its probes' noise)
+        // and a player would wait for a window that never comes. A driver named outright in
+        // SDL_VIDEODRIVER (kmsdrm on a console, offscreen for experiments) is taken at its word.
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        const bool chosen = driver != nullptr && *driver != 0;
+        if (!chosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+            return Fail(error,
+                        "no desktop display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                        "are not set)");
+        }
+        if (!chosen) {
+            // Only the desktops that are there: no probing of the others, no fallback.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, !HasEnv("WAYLAND_DISPLAY") ? "x11"
+                                              : !HasEnv("DISPLAY")       ? "wayland"
+                                                                         : "x11,wayland");
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            if (error != nullptr) {
-                *error =
-                    std::string("no desktop display to open a window on (") + SDL_GetError() + ")";
-            }
-            return false;
+            return Fail(error, std::string("no desktop display to open a window on (") +
+                                   SDL_GetError() + ")");
         }
         videoStarted_ = true;
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (!chosen && current != nullptr &&
+            (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
+            return Fail(error, std::string("no desktop display to open a window on (only SDL's ") +
+                                   current + " driver started)");
+        }
         SDL_StopTextInput();
+        SetDesktopName(DesktopName(current));
         wakeEvent_ = SDL_RegisterEvents(1);
+        if (wakeEvent_ == static_cast<Uint32>(-1)) {
+            wakeEvent_ = SDL_USEREVENT; // none left to register: the first is ours anyway
+        }
         if (const char* path = std::getenv("VANTREL_PRESENT_LOG"); path != nullptr && *path != 0) {
             logPath_ = path;
         }
         return true;
     }
 
+    // The display was reached in Start; the window itself waits for the first frame, so a start
+    // that ends early (another copy runs) makes no window at all.
     bool Open(std::string* error) override {
-        if (window_ != nullptr) {
-            return true;
-        }
         if (closed_) {
             return Fail(error, "the desktop window was already closed");
         }
-        SDL_Rect usable{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-            usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight + sdl::kDecorationAllowance};
+        if (!videoStarted_) {
+            return Fail(error, "no desktop display");
         }
-        int scale = sdl::ChooseScale(options_.scale, usable.w, usable.h);
-        // Hidden until the first frame, so a start that ends early (another copy runs) never
-        // flashes a window.
-        window_ =
-            SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             kScreenWidth * scale, kScreenHeight * scale,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            return Fail(error,
-                        std::string("cannot make the desktop window (") + SDL_GetError() + ")");
-        }
-        windowId_ = SDL_GetWindowID(window_);
-        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-        ApplyIcon();
-        RefreshLayout();
-        targetStale_ = true;
         return true;
     }
 
@@ -178,9 +183,7 @@ class SdlHost final : public Host {
     bool WaitEvent(HostEvent& event, int timeoutMs) override {
         double deadline = SteadyMs() + timeoutMs;
         for (;;) {
-            if (!queue_.empty()) {
-                event = queue_.front();
-                queue_.pop_front();
+            if (queue_.Pop(event)) {
                 return true;
             }
             if (!videoStarted_) {
@@ -202,14 +205,14 @@ class SdlHost final : public Host {
                 PumpEvents();
             }
             RepairWindow();
-            if (queue_.empty() && timeoutMs >= 0 && SteadyMs() >= deadline) {
+            if (queue_.Empty() && timeoutMs >= 0 && SteadyMs() >= deadline) {
                 return false;
             }
         }
     }
 
     void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) override {
-        if (closed_ || pixels == nullptr || (window_ == nullptr && !Open(nullptr))) {
+        if (closed_ || pixels == nullptr || !MakeWindow()) {
             return;
         }
         PixelRect dirty{std::max(left, 0), std::max(top, 0), std::min(right, kScreenWidth),
@@ -292,6 +295,69 @@ class SdlHost final : public Host {
     }
 
   private:
+    // Present calls this for the first frame. Without a window the game cannot be seen or played:
+    // say so once and close the program, as a player closing the window would.
+    bool MakeWindow() {
+        if (window_ != nullptr) {
+            return true;
+        }
+        if (closed_ || !videoStarted_ || windowFailed_) {
+            return false;
+        }
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight + sdl::kDecorationAllowance};
+        }
+        int scale = sdl::ChooseScale(options_.scale, usable.w, usable.h);
+        // Hidden while its icon and limits are set, then shown with the first frame.
+        window_ =
+            SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             kScreenWidth * scale, kScreenHeight * scale,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            windowFailed_ = true;
+            std::fprintf(stderr, "vantrel: cannot make the desktop window (%s)\n", SDL_GetError());
+            QueueKind(HostEvent::Kind::Close);
+            return false;
+        }
+        windowId_ = SDL_GetWindowID(window_);
+        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+        ApplyIcon();
+        RefreshLayout();
+        targetStale_ = true;
+        return true;
+    }
+
+    // Which desktop the window lives on, so that the window system's single-instance rendezvous
+    // finds copies on the same display and no others: the driver and its display, without an
+    // X screen number (":0.0" and ":0" are one desktop).
+    static std::string DesktopName(const char* driver) {
+        std::string name = driver != nullptr ? driver : "";
+        const char* display = nullptr;
+        if (name == "x11") {
+            display = std::getenv("DISPLAY");
+        } else if (name == "wayland") {
+            display = std::getenv("WAYLAND_DISPLAY");
+            if (display == nullptr || *display == 0) {
+                display = "wayland-0";
+            }
+        }
+        std::string where = display != nullptr ? display : "";
+        if (name == "x11") {
+            std::size_t colon = where.rfind(':');
+            std::size_t dot = where.find('.', colon == std::string::npos ? 0 : colon);
+            if (colon != std::string::npos && dot != std::string::npos) {
+                where.resize(dot);
+            }
+        }
+        return "sdl-" + name + ":" + where;
+    }
+
+    static bool HasEnv(const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != 0;
+    }
+
     bool Fail(std::string* error, const std::string& reason) {
         if (error != nullptr) {
             *error = reason;
@@ -335,29 +401,6 @@ class SdlHost final : public Host {
         }
     }
 
-    void Queue(const HostEvent& event) {
-        // Like the system's own queue, consecutive pen moves keep only the latest position.
-        if (event.kind == HostEvent::Kind::PenMove && !queue_.empty() &&
-            queue_.back().kind == HostEvent::Kind::PenMove) {
-            queue_.back() = event;
-            return;
-        }
-        if (queue_.size() >= kMaxQueuedEvents && event.kind == HostEvent::Kind::PenMove) {
-            return;
-        }
-        queue_.push_back(event);
-    }
-
-    void QueuePen(HostEvent::Kind kind, const sdl::ScreenPoint& point) {
-        HostEvent event;
-        event.kind = kind;
-        event.x = point.x;
-        event.y = point.y;
-        penX_ = point.x;
-        penY_ = point.y;
-        Queue(event);
-    }
-
     void Handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: // a signal (Ctrl+C in the terminal): leave as if the window was closed
@@ -377,26 +420,20 @@ class SdlHost final : public Host {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !penHeld_) {
-                sdl::ScreenPoint point = sdl::MapToScreen(layout_, e.button.x, e.button.y);
-                if (point.onScreen) { // the white margin is not part of the handheld's screen
-                    penHeld_ = true;
-                    QueuePen(HostEvent::Kind::PenDown, point);
-                }
+            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
+                                 stylus_.Press(layout_, e.button.x, e.button.y, event)) {
+                queue_.Push(event);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (penHeld_) { // a stylus has no hover
-                sdl::ScreenPoint point = sdl::MapToScreen(layout_, e.motion.x, e.motion.y);
-                if (point.x != penX_ || point.y != penY_) {
-                    QueuePen(HostEvent::Kind::PenMove, point);
-                }
+            if (HostEvent event; stylus_.Motion(layout_, e.motion.x, e.motion.y, event)) {
+                queue_.Push(event);
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && penHeld_) {
-                penHeld_ = false;
-                QueuePen(HostEvent::Kind::PenUp, sdl::MapToScreen(layout_, e.button.x, e.button.y));
+            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
+                                 stylus_.Release(layout_, e.button.x, e.button.y, event)) {
+                queue_.Push(event);
             }
             break;
         case SDL_KEYDOWN:
@@ -409,7 +446,7 @@ class SdlHost final : public Host {
                 event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
                 event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                 event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                Queue(event);
+                queue_.Push(event);
             }
             break;
         default:
@@ -423,7 +460,7 @@ class SdlHost final : public Host {
     void QueueKind(HostEvent::Kind kind) {
         HostEvent event;
         event.kind = kind;
-        Queue(event);
+        queue_.Push(event);
     }
 
     void TakePosted() {
@@ -433,7 +470,7 @@ class SdlHost final : public Host {
             posted.swap(posted_);
         }
         for (const HostEvent& event : posted) {
-            queue_.push_back(event);
+            queue_.Push(event);
         }
     }
 
@@ -610,14 +647,13 @@ class SdlHost final : public Host {
     SDL_Texture* texture_ = nullptr;
     bool direct_ = false;
     bool shown_ = false;
+    bool windowFailed_ = false;
     bool targetStale_ = true;
     bool needFull_ = true;
     sdl::Layout layout_;
 
-    bool penHeld_ = false;
-    int penX_ = -1;
-    int penY_ = -1;
-    std::deque<HostEvent> queue_;
+    sdl::Stylus stylus_;
+    sdl::InputQueue queue_;
 
     std::mutex postMutex_;
     bool closed_ = false; // guarded by postMutex_ for Post; written only by the owning thread

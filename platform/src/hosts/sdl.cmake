@@ -5,6 +5,7 @@ find_package(SDL2 CONFIG QUIET)
 if(TARGET SDL2::SDL2)
   add_library(vantrel_host_sdl STATIC
     ${CMAKE_CURRENT_LIST_DIR}/host_sdl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_sdl_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_sdl_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_sdl_layout.cpp)
   target_include_directories(vantrel_host_sdl PUBLIC ${PROJECT_SOURCE_DIR}/platform/include

@@ -1,0 +1,237 @@
+// host_web.cpp: the browser host. The screen goes to the page's <canvas> through the JavaScript
+// side (hosts/web/host_web.js), which also queues the page's pointer and key events; waits and
+// frame holds give the browser its turn through Asyncify. Calls only that JavaScript side.
+#include <vantrel/web_host.h>
+
+#include "hosts/host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+// The JavaScript side of the host (hosts/web/host_web.js).
+extern "C" {
+// Takes the page's screen canvas and starts queuing its input; 0 when the page has none.
+int vantrel_web_open(int width, int height);
+// Takes the oldest queued input into `record` (kind, x, y, key, ctrl, shift, alt); 0 when none.
+int vantrel_web_take(int* record);
+// Sleeps until input is queued or `ms` pass (negative: until input); an Asyncify import.
+void vantrel_web_wait(int ms);
+void vantrel_web_present(const std::uint8_t* rgba, int left, int top, int right, int bottom);
+void vantrel_web_set_title(const char* utf8);
+void vantrel_web_set_icon(int width, int height, const std::uint8_t* rgba);
+// 1 with the seed written, 0 when the address has none, -1 when it has a bad one.
+int vantrel_web_seed(std::uint32_t* seed);
+void vantrel_web_ended(int exitCode);
+}
+
+namespace vantrel {
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kMaxIconSide = 256;
+
+// The record's kinds, as host_web.js writes them.
+enum WebKind { kWebPenDown = 1, kWebPenMove, kWebPenUp, kWebKeyDown, kWebKeyUp };
+
+std::string ToUtf8(const std::u16string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c == 0) {
+            break;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+class WebHost final : public Host {
+  public:
+    WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0xFF) {}
+
+    bool Open(std::string* error) override {
+        if (vantrel_web_open(kScreenWidth, kScreenHeight) == 0) {
+            if (error != nullptr) {
+                *error = "the page has no <canvas id=\"screen\"> to show the game on";
+            }
+            return false;
+        }
+        return true;
+    }
+
+    void SetTitle(const std::u16string& title) override {
+        vantrel_web_set_title(ToUtf8(title).c_str());
+    }
+
+    void SetIcon(int width, int height, const std::uint32_t* argb) override {
+        if (argb == nullptr || width <= 0 || height <= 0 || width > kMaxIconSide ||
+            height > kMaxIconSide) {
+            return;
+        }
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+            rgba[i * 4 + 0] = static_cast<std::uint8_t>(argb[i] >> 16);
+            rgba[i * 4 + 1] = static_cast<std::uint8_t>(argb[i] >> 8);
+            rgba[i * 4 + 2] = static_cast<std::uint8_t>(argb[i]);
+            rgba[i * 4 + 3] = static_cast<std::uint8_t>(argb[i] >> 24);
+        }
+        vantrel_web_set_icon(width, height, rgba.data());
+    }
+
+    bool WaitEvent(HostEvent& event, int timeoutMs) override {
+        const double deadline = emscripten_get_now() + timeoutMs;
+        for (;;) {
+            if (Take(event)) {
+                return true;
+            }
+            if (timeoutMs < 0) {
+                // A page always may get more input: wait as long as it takes.
+                vantrel_web_wait(-1);
+                continue;
+            }
+            const double left = deadline - emscripten_get_now();
+            if (left <= 0) {
+                return false;
+            }
+            vantrel_web_wait(static_cast<int>(left + 0.999));
+        }
+    }
+
+    void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) override {
+        left = std::clamp(left, 0, kScreenWidth);
+        right = std::clamp(right, left, kScreenWidth);
+        top = std::clamp(top, 0, kScreenHeight);
+        bottom = std::clamp(bottom, top, kScreenHeight);
+        if (pixels == nullptr || left == right || top == bottom) {
+            return;
+        }
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * kScreenWidth;
+            std::uint8_t* to = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth * 4;
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t p = from[x];
+                to[x * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
+                to[x * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+                to[x * 4 + 2] = static_cast<std::uint8_t>(p);
+            }
+        }
+        vantrel_web_present(rgba_.data(), left, top, right, bottom);
+        HoldFrame();
+    }
+
+    std::uint32_t NowMs() override {
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+    }
+
+    void BringToFront() override {}
+    void Close() override {}
+
+    // The page has one thread; this only queues.
+    void PostFromAnyThread(const HostEvent& event) override { posted_.push_back(event); }
+
+  private:
+    bool Take(HostEvent& event) {
+        if (!posted_.empty()) {
+            event = posted_.front();
+            posted_.erase(posted_.begin());
+            return true;
+        }
+        int record[7] = {};
+        while (vantrel_web_take(record) != 0) {
+            event = HostEvent{};
+            switch (record[0]) {
+            case kWebPenDown:
+                event.kind = HostEvent::Kind::PenDown;
+                break;
+            case kWebPenMove:
+                event.kind = HostEvent::Kind::PenMove;
+                break;
+            case kWebPenUp:
+                event.kind = HostEvent::Kind::PenUp;
+                break;
+            case kWebKeyDown:
+                event.kind = HostEvent::Kind::KeyDown;
+                break;
+            case kWebKeyUp:
+                event.kind = HostEvent::Kind::KeyUp;
+                break;
+            default:
+                continue; // nothing the window system knows: dropped
+            }
+            event.x = std::clamp(record[1], 0, kScreenWidth - 1);
+            event.y = std::clamp(record[2], 0, kScreenHeight - 1);
+            event.virtualKey = static_cast<unsigned>(std::clamp(record[3], 0, 255));
+            event.control = record[4] != 0;
+            event.shift = record[5] != 0;
+            event.alt = record[6] != 0;
+            return true;
+        }
+        return false;
+    }
+
+    // Each frame stays up for its period; the sleep is also the browser's turn to show it. The
+    // cadence keeps its own clock, so timers that fire a little late do not slow the game down;
+    // a frame late by more than a period (a hidden tab, a busy page) starts the cadence afresh
+    // rather than rushing the next ones.
+    void HoldFrame() {
+        const double now = emscripten_get_now();
+        if (now - nextFrameAt_ > kFrameMs) {
+            nextFrameAt_ = now;
+        }
+        nextFrameAt_ += kFrameMs;
+        emscripten_sleep(static_cast<unsigned>(std::max(0.0, nextFrameAt_ - now) + 0.5));
+    }
+
+    std::vector<std::uint8_t> rgba_;
+    std::vector<HostEvent> posted_;
+    double nextFrameAt_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Host> CreateWebHost(std::string* error) {
+    auto host = std::make_unique<WebHost>();
+    if (!host->Open(error)) {
+        return nullptr;
+    }
+    return host;
+}
+
+bool PageSeed(std::uint32_t& seed) {
+    std::uint32_t value = 0;
+    if (vantrel_web_seed(&value) != 1) {
+        return false;
+    }
+    seed = value;
+    return true;
+}
+
+void ShowGameEnded(int exitCode) {
+    vantrel_web_ended(exitCode);
+}
+
+} // namespace vantrel

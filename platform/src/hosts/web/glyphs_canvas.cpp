@@ -1,0 +1,181 @@
+// glyphs_canvas.cpp: the web build's glyph source. The browser has the fonts, so each glyph is
+// drawn once with the page's canvas (fillText of the sans-serif face at the handheld's small size
+// into an offscreen canvas) and read back as coverage into the same cache the drawing layer's
+// text uses. Takes the place of gdi_font.cpp when VANTREL_CANVAS_GLYPHS is on.
+#include "gdi/gdi_font.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+// clang-format off
+// Makes the offscreen canvas and writes the face's ascent and descent; 0 when the browser gives
+// no canvas to draw text on.
+EM_JS(int, vantrel_glyphs_open, (int pixelSize, int* metrics), {
+    var canvas = null;
+    if (typeof OffscreenCanvas !== "undefined") {
+        canvas = new OffscreenCanvas(32, 32);
+    } else if (typeof document !== "undefined") {
+        canvas = document.createElement("canvas");
+    }
+    var context = canvas === null ? null : canvas.getContext("2d", {willReadFrequently: true});
+    if (context === null || typeof context.measureText !== "function") {
+        return 0;
+    }
+    var font = pixelSize + "px sans-serif";
+    context.font = font;
+    var m = context.measureText("Hg");
+    var ascent = m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent
+                                                       : m.actualBoundingBoxAscent;
+    var descent = m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent
+                                                         : m.actualBoundingBoxDescent;
+    HEAP32[metrics >> 2] = Math.ceil(ascent || pixelSize * 0.8);
+    HEAP32[(metrics >> 2) + 1] = Math.ceil(descent || pixelSize * 0.2);
+    Module.vantrelGlyphs = {canvas: canvas, context: context, font: font, pending: null};
+    return 1;
+});
+
+// Measures a code point and keeps it for vantrel_glyph_draw: writes width, rows, left, top and
+// advance (pixels) into box. Ink is bounded generously by one pixel for the antialiased edge.
+EM_JS(void, vantrel_glyph_measure, (int code, int maxSide, int* box), {
+    var g = Module.vantrelGlyphs;
+    var text = String.fromCodePoint(code);
+    var m = g.context.measureText(text);
+    var x0 = Math.floor(-m.actualBoundingBoxLeft) - 1;
+    var x1 = Math.ceil(m.actualBoundingBoxRight) + 1;
+    var y0 = Math.floor(-m.actualBoundingBoxAscent) - 1;
+    var y1 = Math.ceil(m.actualBoundingBoxDescent) + 1;
+    var width = x1 - x0;
+    var rows = y1 - y0;
+    if (!(width > 2 && rows > 2) || width > maxSide || rows > maxSide || text.trim().length === 0) {
+        width = 0;
+        rows = 0;
+    }
+    HEAP32[box >> 2] = width;
+    HEAP32[(box >> 2) + 1] = rows;
+    HEAP32[(box >> 2) + 2] = x0;
+    HEAP32[(box >> 2) + 3] = -y0;
+    HEAP32[(box >> 2) + 4] = Math.round(m.width);
+    g.pending = {text: text, x0: x0, y0: y0, width: width, rows: rows};
+});
+
+// Draws the measured code point and writes its coverage, rows x width bytes, into out.
+EM_JS(void, vantrel_glyph_draw, (unsigned char* out), {
+    var g = Module.vantrelGlyphs;
+    var p = g.pending;
+    if (p === null || p.width === 0) {
+        return;
+    }
+    if (g.canvas.width < p.width || g.canvas.height < p.rows) {
+        g.canvas.width = Math.max(g.canvas.width, p.width);
+        g.canvas.height = Math.max(g.canvas.height, p.rows);
+    }
+    var c = g.context;
+    c.clearRect(0, 0, g.canvas.width, g.canvas.height);
+    c.font = g.font; // a resized canvas forgets its font
+    c.textBaseline = "alphabetic";
+    c.textAlign = "left";
+    c.fillStyle = "#000";
+    c.fillText(p.text, -p.x0, -p.y0);
+    var pixels = c.getImageData(0, 0, p.width, p.rows).data;
+    for (var i = 0; i < p.width * p.rows; ++i) {
+        HEAPU8[out + i] = pixels[i * 4 + 3];
+    }
+});
+// clang-format on
+
+namespace vantrel::gdi {
+namespace {
+
+// The handheld's small system font is 8 points at its 96 dots per inch: an 11-pixel em.
+constexpr int kPixelSize = 11;
+// No glyph of an 11-pixel face is this large; a browser that says otherwise is not believed.
+constexpr int kMaxGlyphSide = 64;
+
+struct GlyphState {
+    bool tried = false;
+    bool ready = false;
+    bool forbidden = false;
+    bool told = false;
+    FontMetrics metrics;
+    std::array<std::unique_ptr<Glyph>, 256> latin;
+    std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
+};
+
+GlyphState& State() {
+    static GlyphState state;
+    return state;
+}
+
+std::unique_ptr<Glyph> Render(char32_t code) {
+    auto g = std::make_unique<Glyph>();
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return g; // not a character: shown as nothing, like a glyph the face lacks
+    }
+    int box[5] = {};
+    vantrel_glyph_measure(static_cast<int>(code), kMaxGlyphSide, box);
+    g->width = box[0];
+    g->rows = box[1];
+    g->left = box[2];
+    g->top = box[3];
+    g->advance = box[4] < 0 ? 0 : box[4];
+    if (g->width > 0 && g->rows > 0) {
+        g->coverage.resize(static_cast<std::size_t>(g->width) * g->rows);
+        vantrel_glyph_draw(g->coverage.data());
+    } else {
+        g->width = 0;
+        g->rows = 0;
+    }
+    return g;
+}
+
+} // namespace
+
+bool FontReady() {
+    GlyphState& s = State();
+    if (!s.tried) {
+        s.tried = true;
+        int metrics[2] = {};
+        s.ready = !s.forbidden && vantrel_glyphs_open(kPixelSize, metrics) != 0;
+        s.metrics.ascent = metrics[0];
+        s.metrics.descent = metrics[1];
+        s.metrics.height = metrics[0] + metrics[1];
+    }
+    if (!s.ready && !s.told) {
+        s.told = true;
+        std::fputs("vantrel: the browser gives no canvas to draw text with; text is not drawn\n",
+                   stderr);
+    }
+    return s.ready;
+}
+
+const FontMetrics& Metrics() {
+    return State().metrics;
+}
+
+const Glyph& GlyphFor(char32_t code) {
+    GlyphState& s = State();
+    std::unique_ptr<Glyph>& slot = code < s.latin.size() ? s.latin[code] : s.others[code];
+    if (!slot) {
+        slot = Render(code);
+    }
+    return *slot;
+}
+
+void ResetFontForTesting(bool withoutFont) {
+    GlyphState& s = State();
+    for (auto& g : s.latin) {
+        g.reset();
+    }
+    s.others.clear();
+    s.tried = false;
+    s.ready = false;
+    s.told = false;
+    s.forbidden = withoutFont;
+    s.metrics = FontMetrics{};
+}
+
+} // namespace vantrel::gdi

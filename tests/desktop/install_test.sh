@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# install_test.sh CMAKE BUILD_DIR: `cmake --install` into a fresh prefix puts the program, its
+# desktop entry (starting the installed program, naming the icon) and the six icon sizes in the
+# freedesktop places, and the installed program runs.
+set -euo pipefail
+
+cmake=${1:?usage: install_test.sh CMAKE BUILD_DIR}
+build=${2:?usage: install_test.sh CMAKE BUILD_DIR}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+
+[ -x "$prefix/bin/vantrel" ] || fail "no program in bin/"
+"$prefix/bin/vantrel" --version | grep -q '^vantrel ' || fail "the installed program does not run"
+
+entry=$prefix/share/applications/vantrel.desktop
+[ -f "$entry" ] || fail "no desktop entry in share/applications/"
+head -n1 "$entry" | grep -qx '\[Desktop Entry\]' || fail "the entry has no [Desktop Entry] group"
+for line in "Type=Application" "Name=Vantrel" "Exec=$prefix/bin/vantrel" "Icon=vantrel" \
+  "StartupWMClass=vantrel"; do
+  grep -qxF "$line" "$entry" || fail "the entry lacks '$line'"
+done
+
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/vantrel.png
+  [ -f "$icon" ] || fail "no ${size}px icon"
+  # A PNG's header: the signature, then IHDR's width and height as 4-byte big-endian numbers.
+  read -r w h < <(od -An -tu1 -j16 -N8 "$icon" |
+    awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+  if [ "$w" != "$size" ] || [ "$h" != "$size" ]; then
+    fail "the ${size}px icon is ${w}x$h"
+  fi
+done
+echo "ok: installed program, desktop entry and icons"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# run_web_test.sh RUNNER WORKDIR: builds the web page (tools/web.sh), installs playwright-core as
+# pinned by package-lock.json (no browser download), and plays the page in headless Chromium
+# against RUNNER, the native program's headless runner (web_test.mjs). Exit 77 (skipped) with
+# the reason when a tool is missing.
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: run_web_test.sh RUNNER WORKDIR" >&2; exit 2; }
+runner=$1
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+skip() {
+  echo "SKIPPED: $*" >&2
+  exit 77
+}
+command -v emcc >/dev/null || skip "no emcc: install Debian's emscripten package"
+command -v node >/dev/null || skip "no node: install Debian's nodejs package"
+command -v npm >/dev/null || skip "no npm: install Debian's npm package"
+browser=$(command -v chromium || command -v chromium-browser || true)
+[ -n "$browser" ] || skip "no chromium on PATH: install Debian's chromium package"
+
+mkdir -p "$work"
+if ! "$root/tools/web.sh" --no-install --build "$work/build-web" --out "$work/page" \
+  >"$work/web-build.log" 2>&1; then
+  cat "$work/web-build.log" >&2
+  echo "FAILED: the web page did not build" >&2
+  exit 1
+fi
+grep -E '^  ' "$work/web-build.log" || true
+
+modules=$work/node
+if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" ||
+  [ ! -f "$modules/node_modules/playwright-core/package.json" ]; then
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  cp "$here/package.json" "$here/package-lock.json" "$modules/"
+  (cd "$modules" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit \
+    --no-fund >"$work/npm.log" 2>&1) ||
+    { cat "$work/npm.log" >&2; rm -rf "$modules"; skip "npm ci could not install playwright-core"; }
+fi
+
+exec node "$here/web_test.mjs" --page "$work/page" --runner "$runner" --chromium "$browser" \
+  --modules "$modules" --work "$work"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# web.sh: builds the game for the browser into a folder of static files (index.html, vantrel.js,
+# vantrel.wasm, vantrel.css) that any web server can host, and with --serve serves it on
+# 127.0.0.1 for a player to open. Installs the Debian packages it needs.
+#   tools/web.sh [--serve] [--port N] [--build DIR] [--out DIR] [--no-install]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-web
+out=$root/out/web
+serve=0
+port=8080
+install=1
+
+usage() {
+  sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//' >&2
+}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=1 ;;
+    --no-install) install=0 ;;
+    --port)
+      [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }
+      port=$2
+      shift
+      [[ "$port" =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
+        { echo "web.sh: --port needs a number from 1 to 65535, not '$port'" >&2; exit 2; }
+      ;;
+    --build)
+      [ $# -ge 2 ] || { echo "web.sh: --build needs a folder" >&2; exit 2; }
+      build=$2
+      shift
+      ;;
+    --out)
+      [ $# -ge 2 ] || { echo "web.sh: --out needs a folder" >&2; exit 2; }
+      out=$2
+      shift
+      ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "web.sh: unknown argument '$1'" >&2; usage; exit 2 ;;
+  esac
+  shift
+done
+
+if [ "$install" -eq 1 ]; then
+  source "$root/tools/packages.sh"
+  "$root/tools/deps.sh" "${WEB_PACKAGES[@]}"
+fi
+
+# Debian's emscripten finds its JavaScript tools only through NODE_PATH.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" -j "$(nproc)" --target vantrel
+
+mkdir -p "$out"
+for f in index.html vantrel.css vantrel.js vantrel.wasm; do
+  cp "$build/web/$f" "$out/$f"
+done
+
+echo "The page is in $out:"
+total=0
+total_gz=0
+for f in index.html vantrel.css vantrel.js vantrel.wasm; do
+  raw=$(stat -c %s "$out/$f")
+  gz=$(gzip -9 -c "$out/$f" | wc -c)
+  total=$((total + raw))
+  total_gz=$((total_gz + gz))
+  printf '  %-13s %8d bytes, %7d gzip -9\n' "$f" "$raw" "$gz"
+done
+printf '  %-13s %8d bytes, %7d gzip -9\n' "all" "$total" "$total_gz"
+
+if [ "$serve" -eq 1 ]; then
+  echo "Serving it at http://127.0.0.1:$port/ (Ctrl+C stops)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+fi
