@@ -63,16 +63,27 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         return FALSE;
     }
     if (info->dwFlags & SHIDIF_DONEBUTTON) {
-        // The handheld puts Done in the title bar; here it is an ordinary default button.
-        RECT place = {100, 140, 150, 154};
-        MapDialogRect(info->hDlg, &place);
+        HWND dialog = info->hDlg;
+        // The handheld puts Done in the title bar, and that is the only way out; here it is an
+        // ordinary default button in the bottom right corner, and the close box, whose IDCANCEL
+        // the dialog would ignore, goes.
+        RECT size = {0, 0, 50, 14};
+        RECT margin = {0, 0, 7, 7};
+        MapDialogRect(dialog, &size);
+        MapDialogRect(dialog, &margin);
+        RECT client;
+        GetClientRect(dialog, &client);
         HWND done = CreateWindowExW(
-            0, L"BUTTON", L"Done", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, place.left, place.top,
-            place.right - place.left, place.bottom - place.top, info->hDlg,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
-            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(info->hDlg, GWLP_HINSTANCE)), NULL);
-        SendMessageW(done, WM_SETFONT, SendMessageW(info->hDlg, WM_GETFONT, 0, 0), TRUE);
+            0, L"BUTTON", L"Done", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+            client.right - margin.right - size.right, client.bottom - margin.bottom - size.bottom,
+            size.right, size.bottom, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
+            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), NULL);
+        SendMessageW(done, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), TRUE);
         SetFocus(done);
+        LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
+        SetWindowLongPtrW(dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
+        SetWindowPos(dialog, NULL, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return TRUE;
 }
