@@ -3,7 +3,8 @@
 //
 //   vantrel_frame_compare A B   A, B: frames of 240 x 270 RGB bytes, one after another
 //
-// Exit 0 when every frame agrees outside the labels, 1 when some differ, 2 when unreadable.
+// Exit 0 when every frame agrees outside the labels, 1 when some differ (or there are none), 2
+// when unreadable.
 #include <cstdio>
 #include <vector>
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     long framesB = static_cast<long>(b.size() / kFrameBytes);
     if (framesA != framesB) {
         std::printf("%s has %ld frames, %s has %ld\n", argv[1], framesA, argv[2], framesB);
+        return 1;
+    }
+    if (framesA == 0) {
+        std::printf("no frames to compare\n");
         return 1;
     }
     long differing = 0;
