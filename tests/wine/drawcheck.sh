@@ -25,6 +25,8 @@ work=$(mktemp -d)
 export WINEPREFIX=$work/prefix
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
 export WINEDEBUG=-all
+# Nothing from an earlier run: the prefix and every cache start empty, as on a fresh machine.
+export XDG_CACHE_HOME=$work/cache
 unset DISPLAY WAYLAND_DISPLAY # the null driver needs no display; never touch one by mistake
 cleanup() {
   wineserver -k 2>/dev/null || true

@@ -27,6 +27,8 @@ work=$(mktemp -d)
 export WINEPREFIX=$work/prefix
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
 export WINEDEBUG=-all
+# Nothing from an earlier run: the prefix and every cache start empty, as on a fresh machine.
+export XDG_CACHE_HOME=$work/cache
 xvfb_pid=
 game_pid=
 cleanup() {
