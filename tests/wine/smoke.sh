@@ -30,11 +30,12 @@ export WINEDEBUG=-all
 # Nothing from an earlier run: the prefix and every cache start empty, as on a fresh machine.
 export XDG_CACHE_HOME=$work/cache
 xvfb_pid=
-game_pid=
 cleanup() {
   # Ends every program of this prefix (the game, the cover, the second start), then the display.
   wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+  fi
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -80,7 +81,6 @@ cd "$work"
   wine vantrel.exe >game.log 2>&1 || status=$?
   echo "$status" >game.status
 ) &
-game_pid=$!
 
 window=
 for _ in $(seq 200); do
@@ -187,6 +187,7 @@ done
 # About, Reset, a separator and Exit: Reset's middle lies 27/63 of the way down.
 xdotool mousemove $((MENU_X + MENU_WIDTH / 2)) $((MENU_Y + MENU_HEIGHT * 27 / 63)) click 1
 wait_for '[ "$score" = 0 ] && [ "$selected" = -1 ]' "Tools -> Reset did not start a new game"
+# shellcheck disable=SC2034 # read by the condition of a wait_for below
 reset_board=$board
 echo "ok: Tools -> Reset deals a new game"
 
