@@ -40,12 +40,18 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
         return FALSE;
     }
     const WORD* words = static_cast<const WORD*>(LockResource(LoadResource(info->hInstRes, found)));
+    if (words == NULL) {
+        return FALSE;
+    }
     HMENU menu = LoadMenuW(info->hInstRes, MAKEINTRESOURCEW(words[0]));
     if (menu == NULL || !SetMenu(info->hwndParent, menu)) {
         return FALSE;
     }
-    // Size the window so that the shell's own placement, which takes the window's right and
-    // reduced bottom edges as its width and height, leaves a 240 x 270 client area at (0, 0).
+    // The shell's own placement then moves the window to its top-left corner with the right and
+    // the reduced bottom edge as width and height. At (0, 0) and 26 pixels taller than needed,
+    // that leaves a 240 x 270 client area, and the back buffer, which takes the client size of
+    // this moment, is at least as large. (Anywhere right of 0 or lower than 26 the back buffer
+    // would come out narrower or lower than the picture, so the taskbar is not avoided.)
     RECT outer = {0, 0, kClientWidth, kClientHeight};
     DWORD style = static_cast<DWORD>(GetWindowLongPtrW(info->hwndParent, GWL_STYLE));
     AdjustWindowRectEx(&outer, style | WS_CAPTION | WS_SYSMENU, TRUE, 0);
