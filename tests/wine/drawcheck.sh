@@ -67,9 +67,27 @@ check_trace() {
   rm -f ours.rgb wine.rgb
 }
 
+# The drawing check must draw what the program itself draws: over our platform, its frames of
+# the first game are the runner's own frames, labels included (read with ImageMagick, if there).
+first_game_matches_runner() {
+  local events=$1 name=$2
+  command -v convert >/dev/null || {
+    echo "note: ImageMagick is missing; $name is not compared with the runner's own frames"
+    return 0
+  }
+  "$vantrel" --headless --events "$events" --trace runner.jsonl --frames frames >run.log 2>&1 ||
+    fail "$name: the headless runner failed: $(cat run.log)"
+  "$drawcheck" runner.jsonl ours.rgb >ours.log 2>&1 || fail "$name: drawcheck: $(cat ours.log)"
+  convert frames/*.png -depth 8 rgb:runner.rgb # one after another, in the names' order
+  cmp -s ours.rgb runner.rgb || fail "$name: the drawing check does not draw the runner's frames"
+  echo "ok: $name: the drawing check draws the runner's own frames"
+  rm -rf frames runner.rgb ours.rgb
+}
+
 games=0
 for events in "$source_dir"/games/*.events; do
   name=$(basename "$events" .events)
+  [ "$games" -eq 0 ] && first_game_matches_runner "$events" "$name"
   "$vantrel" --headless --events "$events" --trace "$name.jsonl" >run.log 2>&1 ||
     fail "$name: the headless runner failed: $(cat run.log)"
   check_trace "$name.jsonl" "$name"
