@@ -166,6 +166,17 @@ TEST_F(WinMisuseTest, NullPointersAndEmptyBuffersAreRefused) {
     EXPECT_EQ(RegisterClassW(&noName), 0);
     noName.lpszClassName = MAKEINTRESOURCEW(7);
     EXPECT_EQ(RegisterClassW(&noName), 0);
+    // A name of more than 256 characters is refused, not kept cut short.
+    const std::u16string tooLong(257, u'L');
+    noName.lpszClassName = tooLong.c_str();
+    EXPECT_EQ(RegisterClassW(&noName), 0);
+    EXPECT_EQ(CreateWindowExW(0, tooLong.c_str(), u"x", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              nullptr),
+              nullptr);
+    const std::u16string longest(256, u'L');
+    noName.lpszClassName = longest.c_str();
+    EXPECT_NE(RegisterClassW(&noName), 0);
+    EXPECT_EQ(RegisterClassW(&noName), 0); // once only
     EXPECT_EQ(CreateWindowExW(0, nullptr, u"x", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(CreateWindowExW(0, MAKEINTRESOURCEW(0xBFFF), nullptr, 0, 0, 0, 1, 1, nullptr, nullptr,

@@ -263,7 +263,12 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* wc) {
         return 0;
     }
     WindowClass c;
-    c.name = FromWide(wc->lpszClassName, 256);
+    // As on the system, a class name is at most 256 characters; a longer one is refused rather
+    // than kept cut short, where no later call naming it in full would find it.
+    c.name = FromWide(wc->lpszClassName, 257);
+    if (c.name.size() > 256) {
+        return 0;
+    }
     c.proc = wc->lpfnWndProc;
     c.background = wc->hbrBackground;
     c.style = wc->style;
