@@ -8,3 +8,6 @@ WEB_PACKAGES=(cmake ninja-build llvm emscripten python3)
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick python3 emscripten chromium)
 WEB_TEST_PACKAGES=("${TEST_PACKAGES[@]}")
+# The Windows build (windows.sh); the tests also run it under Wine.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
+TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" wine wine64)

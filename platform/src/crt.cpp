@@ -15,13 +15,19 @@ std::uint32_t forcedSeed = 0;
 } // namespace
 
 namespace vantrel {
-void SetRandomSource(RandomSource s) { source = s; }
+void SetRandomSource(RandomSource s) {
+    source = s;
+}
 void ForceSeed(std::uint32_t seed) {
     seedForced = true;
     forcedSeed = seed;
 }
-void ClearForcedSeed() { seedForced = false; }
-std::uint32_t RandomState() { return state; }
+void ClearForcedSeed() {
+    seedForced = false;
+}
+std::uint32_t RandomState() {
+    return state;
+}
 } // namespace vantrel
 
 // glibc declares these noexcept; other C libraries (the web build's musl) do not.
@@ -40,7 +46,9 @@ extern "C" int rand() CRT_NOEXCEPT {
     return static_cast<int>((state >> 16) & 0x7FFF);
 }
 
-extern "C" void srand(unsigned int seed) CRT_NOEXCEPT { state = seedForced ? forcedSeed : seed; }
+extern "C" void srand(unsigned int seed) CRT_NOEXCEPT {
+    state = seedForced ? forcedSeed : seed;
+}
 
 extern "C" DWORD GetTickCount(void) {
     using namespace std::chrono;

@@ -5,7 +5,7 @@
 #include "display/frame_painter.h"
 #include "display/full_repaint.h"
 #include "game/frame_hooks.h"
-#include "shell/app_main.h"
+#include "shell/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showFlag) {
     frameHooks.ShowFrame = ShowFrame;

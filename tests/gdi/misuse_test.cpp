@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -162,6 +163,111 @@ TEST(Misuse, ABusyRunLeavesTheLiveCountWhereItStarted) {
         DeleteObject(picture);
         DeleteDC(memory);
     }
+    EXPECT_EQ(vantrel::LiveGdiObjects(), start);
+}
+
+} // namespace
+
+namespace {
+
+struct ExtremeBox {
+    const char* name;
+    int left, top, right, bottom;
+};
+
+const ExtremeBox kExtremeBoxes[] = {
+    {"everything", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+    {"reversed", INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+    {"far_right", INT_MAX - 1, 0, INT_MAX, 4},
+    {"far_left", INT_MIN, 0, INT_MIN + 1, 4},
+    {"straddles_edge", -3, -3, 3, 3},
+    {"empty", 2, 2, 2, 2},
+};
+
+// Drawing through a context over a guarded area, with an origin, touches only its clip: every
+// call with every extreme box, wide pens and every text placement.
+TEST(Misuse, ExtremeGeometryDrawsOnlyInsideTheClip) {
+    constexpr int kW = 16, kH = 12, kGuard = 64;
+    constexpr std::uint32_t kCanary = 0x00ABCDEF;
+    std::vector<std::uint32_t> area(kGuard + kW * kH + kGuard, kCanary);
+    std::uint32_t* pixels = area.data() + kGuard;
+    const RECT clip{4, 3, 12, 9};
+    HDC dc = vantrel::gdi::CreateTargetDC(pixels, kW, kH, POINT{-5, 7}, clip);
+    ASSERT_NE(dc, nullptr);
+    Surface memory(8, 8);
+    HPEN wide = CreatePen(PS_SOLID, 256, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+    const UINT formats[] = {DT_LEFT,
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                            DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
+                            DT_WORDBREAK,
+                            DT_NOCLIP | DT_CENTER,
+                            DT_CALCRECT | DT_WORDBREAK};
+    for (HDC target : {dc, memory.dc}) {
+        HGDIOBJ oldPen = SelectObject(target, wide);
+        HGDIOBJ oldBrush = SelectObject(target, brush);
+        for (const ExtremeBox& b : kExtremeBoxes) {
+            SCOPED_TRACE(b.name);
+            RECT r{b.left, b.top, b.right, b.bottom};
+            Rectangle(target, b.left, b.top, b.right, b.bottom);
+            FillRect(target, &r, brush);
+            SetPixel(target, b.left, b.top, RGB(7, 8, 9));
+            GetPixel(target, b.right, b.bottom);
+            BitBlt(target, b.left, b.top, b.right, b.bottom, memory.dc, b.right, b.left, SRCINVERT);
+            for (UINT format : formats) {
+                RECT box = r;
+                DrawTextW(target, u"Wide && long\r\nlines of text", -1, &box, format);
+            }
+        }
+        SelectObject(target, oldPen);
+        SelectObject(target, oldBrush);
+    }
+    for (int i = 0; i < kGuard; ++i) {
+        ASSERT_EQ(area[static_cast<std::size_t>(i)], kCanary) << "before the area, at " << i;
+        ASSERT_EQ(area[area.size() - 1 - static_cast<std::size_t>(i)], kCanary) << "after it";
+    }
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const bool inside =
+                x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+            if (!inside) {
+                ASSERT_EQ(pixels[y * kW + x], kCanary) << "outside the clip at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(vantrel::gdi::DeleteTargetDC(dc));
+    EXPECT_TRUE(DeleteObject(wide));
+    EXPECT_TRUE(DeleteObject(brush));
+}
+
+// What a context holds cannot be pulled from under it, and a freed context gives all of it back.
+TEST(Misuse, SelectedObjectsOutliveNoContextAndLiveInOne) {
+    const std::size_t start = vantrel::LiveGdiObjects();
+    HDC a = CreateCompatibleDC(nullptr);
+    HDC b = CreateCompatibleDC(a);
+    HBITMAP bitmap = CreateCompatibleBitmap(a, 4, 4);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    ASSERT_NE(SelectObject(a, bitmap), nullptr);
+    EXPECT_EQ(SelectObject(b, bitmap), nullptr); // one context at a time
+    EXPECT_FALSE(DeleteObject(bitmap));          // still selected
+    SelectObject(a, pen);
+    SelectObject(b, pen); // pens may sit in many
+    EXPECT_TRUE(DeleteDC(a));
+    EXPECT_FALSE(DeleteObject(pen));             // b holds it still
+    EXPECT_NE(SelectObject(b, bitmap), nullptr); // free again once its context went
+    EXPECT_TRUE(DeleteDC(b));
+    EXPECT_FALSE(DeleteDC(b));
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen));
+    // A window system context takes no bitmap, and DeleteDC does not free it.
+    std::uint32_t px[4] = {};
+    HDC target = vantrel::gdi::CreateTargetDC(px, 2, 2, POINT{0, 0}, RECT{0, 0, 2, 2});
+    HBITMAP loose = CreateCompatibleBitmap(nullptr, 2, 2);
+    EXPECT_EQ(SelectObject(target, loose), nullptr);
+    EXPECT_FALSE(DeleteDC(target));
+    EXPECT_TRUE(vantrel::gdi::DeleteTargetDC(target));
+    EXPECT_TRUE(DeleteObject(loose));
     EXPECT_EQ(vantrel::LiveGdiObjects(), start);
 }
 

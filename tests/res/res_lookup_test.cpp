@@ -291,6 +291,56 @@ TEST(ResLookup, IconsDecodeEveryImageAndPickBySize) {
     EXPECT_FALSE(DestroyIcon(nullptr));
 }
 
+// Every loader given modules that are none and names that name nothing gives nothing.
+TEST(ResLookup, BadModulesAndNamesLoadNothing) {
+    Bytes image = EmptyImage();
+    AddEntry(image, 2, 1, Dib(1, 1, 8, {0x112233}, {0, 0, 0, 0}));
+    AddEntry(image, 9, 1, {0x8B, 0, 0x41, 0, 1, 0, 0, 0});
+    AddEntry(image, 10, u"NAME", {1});
+    static Bytes kept = image;
+    HINSTANCE module = Register(kept);
+    HRSRC info = FindResourceW(module, u"NAME", RT_RCDATA);
+    ASSERT_NE(info, nullptr);
+    HBITMAP good = LoadBitmapW(module, MAKEINTRESOURCEW(1));
+    ASSERT_NE(good, nullptr);
+    DeleteObject(good);
+    ASSERT_NE(LoadAcceleratorsW(module, MAKEINTRESOURCEW(1)), nullptr);
+
+    static std::u16string longName(300, u'N'); // no terminator within the first 256
+    const std::pair<const char*, HINSTANCE> modules[] = {
+        {"null", nullptr},
+        {"resource_kind", reinterpret_cast<HINSTANCE>(info)},
+        {"forged", vantrel::MakeHandle<HINSTANCE>(vantrel::HandleValue(module) ^ 0x40)},
+        {"low_bit", vantrel::MakeHandle<HINSTANCE>(vantrel::HandleValue(module) | 1)},
+    };
+    for (const auto& [label, bad] : modules) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(LoadBitmapW(bad, MAKEINTRESOURCEW(1)), nullptr);
+        EXPECT_EQ(LoadIconW(bad, MAKEINTRESOURCEW(1)), nullptr);
+        EXPECT_EQ(LoadAcceleratorsW(bad, MAKEINTRESOURCEW(1)), nullptr);
+        EXPECT_EQ(FindResourceW(bad, u"NAME", RT_RCDATA), nullptr);
+        EXPECT_EQ(LoadResource(bad, info), nullptr);
+        EXPECT_EQ(SizeofResource(bad, info), 0u);
+    }
+    const std::pair<const char*, LPCWSTR> names[] = {
+        {"null", nullptr},
+        {"ordinal_zero", MAKEINTRESOURCEW(0)},
+        {"empty", u""},
+        {"hash_zero", u"#0"},
+        {"hash_too_big", u"#65537"},
+        {"hash_not_number", u"#1a"},
+        {"unterminated", longName.c_str()},
+    };
+    for (const auto& [label, name] : names) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(LoadBitmapW(module, name), nullptr);
+        EXPECT_EQ(LoadIconW(module, name), nullptr);
+        EXPECT_EQ(LoadAcceleratorsW(module, name), nullptr);
+        EXPECT_EQ(FindResourceW(module, name, RT_RCDATA), nullptr);
+        EXPECT_EQ(FindResourceW(module, u"NAME", name), nullptr);
+    }
+}
+
 } // namespace
 
 namespace {

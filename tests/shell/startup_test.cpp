@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdlib.h>
 
 #include <vantrel/gdi.h>
 #include <vantrel/host.h>
@@ -141,6 +142,21 @@ TEST(StartUpTest, FirstPictureShowsPointLevelOneAndZeroScoreOnARunFreeBoard) {
         });
         EXPECT_EQ(run.Run(), 0);
     }
+}
+
+// The creation seeds the generator before it deals: whatever the generator did before, a start
+// with the same seed deals the same first board.
+TEST(StartUpTest, CreationSeedsTheGeneratorBeforeTheFirstDeal) {
+    signed char boards[2][BOARD_CELLS] = {};
+    for (int start = 0; start < 2; ++start) {
+        for (int i = 0; i < 5 + 31 * start; ++i) {
+            rand();
+        }
+        ShellRun run(4242);
+        run.Check([&] { std::memcpy(boards[start], GameState.Board, BOARD_CELLS); });
+        EXPECT_EQ(run.Run(), 0);
+    }
+    EXPECT_EQ(std::memcmp(boards[0], boards[1], BOARD_CELLS), 0);
 }
 
 TEST(StartUpTest, WindowSitsBelowTheTopBarAndKeepsItsCreationSizedBackBuffer) {

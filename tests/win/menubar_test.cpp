@@ -2,6 +2,10 @@
 // popup it drops up, each item's command to the parent, and closing the popup by a tap outside.
 #include "win_fixture.h"
 
+#include <deque>
+#include <string>
+
+#include "../res/res_builder.h"
 #include "vantrel/gdi.h"
 
 using namespace wintest;
@@ -147,6 +151,121 @@ TEST_F(MenuBarTest, MissingOrMalformedDescriptionsMakeNoBar) {
     noModule.nToolBarId = 102;
     EXPECT_FALSE(SHCreateMenuBar(&noModule));
     EXPECT_EQ(vantrel::LiveWindows(), before);
+}
+
+// Moved above the top of the screen, the bar has no room for its popup: it opens empty rather
+// than with a negative height.
+TEST_F(MenuBarTest, APopupWithNoRoomAboveTheBarHasNoArea) {
+    for (int top : {0, -100, -100000}) {
+        SCOPED_TRACE(top);
+        ASSERT_TRUE(MoveWindow(bar_, 0, top, 240, 26, TRUE));
+        SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        RECT r = PopupRect();
+        EXPECT_GE(r.bottom, r.top);
+        EXPECT_GE(r.right, r.left);
+        SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)); // closes it
+        EXPECT_EQ(vantrel::win::OpenPopup(), 0u);
+    }
+    Pump();
+    EXPECT_TRUE(IsWindow(bar_));
+}
+
+// A module holding one menu bar description (RCDATA 1) and one menu (MENU 1).
+struct BarCase {
+    std::string name;
+    restest::Bytes description;
+    restest::Bytes menu;
+    bool makesBar;
+};
+
+restest::Bytes Words(std::initializer_list<unsigned> words) {
+    restest::Bytes b;
+    for (unsigned w : words) {
+        restest::Put16(b, w);
+    }
+    return b;
+}
+restest::Bytes Text(restest::Bytes b, const std::u16string& text, bool terminated = true) {
+    for (char16_t c : text) {
+        restest::Put16(b, c);
+    }
+    if (terminated) {
+        restest::Put16(b, 0);
+    }
+    return b;
+}
+restest::Bytes Join(restest::Bytes a, const restest::Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(MenuBarTest, MalformedDescriptionsAndMenusInAModuleMakeNoBar) {
+    const unsigned dropDown = TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE;
+    const restest::Bytes button = Words({0, 100, TBSTATE_ENABLED, dropDown, 0, 0, 0});
+    const restest::Bytes desc = Join(Words({1, 1}), button);
+    const restest::Bytes header = Words({0, 0});
+    const restest::Bytes exit = Text(Words({MF_END, 5}), u"Exit");
+    const restest::Bytes menu =
+        Join(Text(Join(header, Words({MF_POPUP | MF_END})), u"Tools"), exit);
+    restest::Bytes deep = header;
+    for (int i = 0; i < 10; ++i) {
+        deep = Text(Join(deep, Words({MF_POPUP | MF_END})), u"P");
+    }
+    deep = Join(deep, exit);
+    restest::Bytes endless = Text(Join(header, Words({MF_POPUP | MF_END})), u"Tools");
+    for (int i = 0; i < 300; ++i) {
+        endless = Text(Join(endless, Words({0, 5})), u"x");
+    }
+    const std::vector<BarCase> cases = {
+        {"good", desc, menu, true},
+        {"description_cut", Words({1}), menu, false},
+        {"no_buttons", Words({1, 0}), menu, false},
+        {"too_many_buttons", Join(Words({1, 9}), button), menu, false},
+        {"buttons_cut", Join(Words({1, 2}), button), menu, false},
+        {"popup_index_past_menu", Join(Words({1, 1}), Words({0, 100, 4, dropDown, 0, 0, 1})), menu,
+         false},
+        {"popup_index_not_a_popup", desc, Join(header, exit), false},
+        {"no_menu", Join(Words({2, 1}), button), menu, false},
+        {"menu_version", desc, Join(Words({1, 0}), restest::Bytes(menu.begin() + 4, menu.end())),
+         false},
+        {"menu_header_past_end", desc,
+         Join(Words({0, 0xFFFF}), restest::Bytes(menu.begin() + 4, menu.end())), false},
+        {"menu_without_end", desc,
+         Text(Join(Text(Join(header, Words({MF_POPUP | MF_END})), u"Tools"), Words({0, 5})),
+              u"Exit"),
+         false},
+        {"menu_text_unterminated", desc,
+         Text(Join(header, Words({MF_POPUP | MF_END})), u"Tools", false), false},
+        {"menu_too_deep", desc, deep, false},
+        {"menu_level_without_end", desc, endless, false},
+        {"menu_empty", desc, {}, false},
+    };
+    static std::deque<restest::Bytes> images; // a module's bytes outlive it
+    const std::size_t windows = vantrel::LiveWindows();
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restest::Bytes image = restest::EmptyImage();
+        restest::AddEntry(image, 10, 1, c.description);
+        if (!c.menu.empty()) {
+            restest::AddEntry(image, 4, 1, c.menu);
+        }
+        images.push_back(image);
+        std::string error;
+        HINSTANCE module =
+            vantrel::RegisterModule(images.back().data(), images.back().size(), &error);
+        ASSERT_NE(module, nullptr) << error;
+        SHMENUBARINFO mbi{};
+        mbi.cbSize = sizeof mbi;
+        mbi.hwndParent = main_;
+        mbi.nToolBarId = 1;
+        mbi.hInstRes = module;
+        EXPECT_EQ(SHCreateMenuBar(&mbi) != FALSE, c.makesBar);
+        EXPECT_EQ(mbi.hwndMB != nullptr, c.makesBar);
+        if (c.makesBar) {
+            EXPECT_TRUE(DestroyWindow(mbi.hwndMB));
+        }
+        EXPECT_EQ(vantrel::LiveWindows(), windows);
+    }
 }
 
 } // namespace

@@ -76,7 +76,6 @@ void ReleaseSelections(Dc& dc) {
     }
 }
 
-
 } // namespace
 
 HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* pixels) {

@@ -133,16 +133,18 @@ void DrawGlyph(Dc& dc, const Glyph& g, long long penX, long long baseline, const
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
+    // Rows are found by whole indices, never by pointers moved outside their arrays.
     for (long long y = y0; y < y1; ++y) {
-        const std::uint8_t* cov = g.coverage.data() + (y - gy) * g.width - gx;
-        std::uint32_t* row = dc.pixels + (y + dc.origin.y) * dc.width + dc.origin.x;
+        const std::uint8_t* cov = g.coverage.data() + (y - gy) * g.width;
+        std::uint32_t* row = dc.pixels + (y + dc.origin.y) * dc.width;
         for (long long x = x0; x < x1; ++x) {
-            const unsigned a = cov[x];
+            const unsigned a = cov[x - gx];
             if (a == 0) {
                 continue;
             }
             // Over the opaque background already laid down, or over what is there.
-            row[x] = Blend(row[x], fg, a);
+            std::uint32_t& p = row[x + dc.origin.x];
+            p = Blend(p, fg, a);
         }
     }
     MarkDirty(dc, RECT{static_cast<LONG>(x0 + dc.origin.x), static_cast<LONG>(y0 + dc.origin.y),

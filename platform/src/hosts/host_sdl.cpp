@@ -11,6 +11,7 @@
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
 #include "hosts/host_sdl_pacing.h"
+#include "utf8.h"
 
 #include <SDL.h>
 
@@ -44,37 +45,6 @@ void SleepUntilMs(double atMs) {
     auto at = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double, std::milli>(atMs)));
     std::this_thread::sleep_until(at);
-}
-
-// Window titles arrive as UTF-16; SDL takes UTF-8. A lone surrogate becomes U+FFFD.
-std::string ToUtf8(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 class SdlHost final : public Host {
@@ -157,7 +127,7 @@ class SdlHost final : public Host {
     }
 
     void SetTitle(const std::u16string& title) override {
-        title_ = ToUtf8(title);
+        title_ = Utf8FromUtf16(title);
         if (window_ != nullptr) {
             SDL_SetWindowTitle(window_, title_.c_str());
         }

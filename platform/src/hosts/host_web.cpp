@@ -4,6 +4,7 @@
 #include <vantrel/web_host.h>
 
 #include "hosts/host.h"
+#include "utf8.h"
 
 #include <emscripten.h>
 
@@ -36,39 +37,6 @@ constexpr int kMaxIconSide = 256;
 // The record's kinds, as host_web.js writes them.
 enum WebKind { kWebPenDown = 1, kWebPenMove, kWebPenUp, kWebKeyDown, kWebKeyUp };
 
-std::string ToUtf8(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c == 0) {
-            break;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 class WebHost final : public Host {
   public:
     WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0xFF) {}
@@ -84,7 +52,7 @@ class WebHost final : public Host {
     }
 
     void SetTitle(const std::u16string& title) override {
-        vantrel_web_set_title(ToUtf8(title).c_str());
+        vantrel_web_set_title(Utf8FromUtf16(title).c_str());
     }
 
     void SetIcon(int width, int height, const std::uint32_t* argb) override {

@@ -8,9 +8,10 @@ namespace vantrel::res {
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0;
-// Larger pictures than this are refused rather than allocated.
-constexpr std::int64_t kMaxSide = 16384;
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
+// Larger pictures are refused rather than allocated: the drawing layer holds no more than this,
+// so nothing is decoded only to be turned away.
+constexpr std::int64_t kMaxSide = 8192;
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24;
 
 struct Layout {
     int width = 0;

@@ -14,6 +14,10 @@ namespace vantrel::res {
 // The raw bytes of a resource, by numeric type and id, in the module; empty when absent.
 std::span<const std::uint8_t> FindBytes(HINSTANCE module, WORD type, WORD id);
 
+// The bytes from `at` to the end of the resource of any module that holds it; empty when no
+// resource does. Called by DialogBoxIndirectParamW to bound a template it is handed.
+std::span<const std::uint8_t> ResourceBytesFrom(const void* at);
+
 // One accelerator entry as stored (flags, key, command).
 struct Accel {
     WORD flags;

@@ -115,6 +115,20 @@ std::span<const std::uint8_t> FindBytes(HINSTANCE instance, WORD type, WORD id) 
     return module->entries[static_cast<std::size_t>(index)].data;
 }
 
+std::span<const std::uint8_t> ResourceBytesFrom(const void* at) {
+    const auto p = reinterpret_cast<std::uintptr_t>(at);
+    std::span<const std::uint8_t> found;
+    TheRegistry().modules.ForEach([&](std::uintptr_t, const Module& module) {
+        for (const ResEntry& e : module.entries) {
+            const auto begin = reinterpret_cast<std::uintptr_t>(e.data.data());
+            if (found.empty() && p >= begin && p - begin < e.data.size()) {
+                found = e.data.subspan(p - begin);
+            }
+        }
+    });
+    return found;
+}
+
 } // namespace vantrel::res
 
 namespace vantrel {

@@ -20,19 +20,18 @@ constexpr DWORD kSsCenter = 1;
 constexpr DWORD kSsRight = 2;
 constexpr WPARAM kVkReturn = 0x0D;
 constexpr WPARAM kVkEscape = 0x1B;
-// A template not found among the module's dialogs is the caller's own memory; it is read only as
+// A template outside every module's resources is the caller's own memory; it is read only as
 // far as its own counts and terminators reach, never beyond this.
 constexpr std::size_t kCallerTemplateLimit = 1 << 16;
 
-std::span<const std::uint8_t> TemplateBytes(HINSTANCE instance, LPCDLGTEMPLATEW tmpl) {
-    const auto* start = reinterpret_cast<const std::uint8_t*>(tmpl);
-    for (std::uint32_t id = 1; id <= 0xFFFF; ++id) {
-        std::span<const std::uint8_t> b = res::FindBytes(instance, 5, static_cast<WORD>(id));
-        if (b.data() == start && !b.empty()) {
-            return b;
-        }
+// A template inside a resource (of any type, in any module, whichever module the call names) is
+// read no further than that resource's end.
+std::span<const std::uint8_t> TemplateBytes(LPCDLGTEMPLATEW tmpl) {
+    std::span<const std::uint8_t> b = res::ResourceBytesFrom(tmpl);
+    if (!b.empty()) {
+        return b;
     }
-    return {start, kCallerTemplateLimit};
+    return {reinterpret_cast<const std::uint8_t*>(tmpl), kCallerTemplateLimit};
 }
 
 void DrawIconItem(HDC dc, const Window& dialog, const DialogItem& item) {
@@ -104,7 +103,9 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        if (dc != nullptr) {
+        // The procedure saw WM_ERASEBKGND inside BeginPaint and may have destroyed the box.
+        d = FindWindowRecord(hwnd);
+        if (dc != nullptr && d != nullptr) {
             DrawDialog(dc, *d);
         }
         EndPaint(hwnd, &ps);
@@ -133,7 +134,7 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDia
     }
     DialogTemplate t;
     std::string reason;
-    if (!ReadDialogTemplate(TemplateBytes(hInstance, hDialogTemplate), t, reason)) {
+    if (!ReadDialogTemplate(TemplateBytes(hDialogTemplate), t, reason)) {
         return -1;
     }
     int baseX = 0;

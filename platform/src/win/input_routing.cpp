@@ -40,8 +40,10 @@ bool AllowedNow(std::uintptr_t h) {
     return false;
 }
 
+// In 64 bits: a host may report any int, and only the low 16 bits of each go in the message.
 LPARAM ClientPoint(const Window& w, int x, int y) {
-    return MAKELPARAM(x - w.rect.left, y - w.rect.top);
+    return MAKELPARAM(static_cast<long long>(x) - w.rect.left,
+                      static_cast<long long>(y) - w.rect.top);
 }
 
 void PostPen(std::uintptr_t h, UINT message, WPARAM keys, int x, int y) {

@@ -219,7 +219,7 @@ void OpenPopupFor(HWND barHandle, Window& bar, int index) {
         height += item.separator ? kSeparatorHeight : kItemHeight;
     }
     width = std::min(width, kScreenWidth);
-    height = std::min(height, bar.rect.top);
+    height = std::clamp(height, 0, std::max(0, static_cast<int>(bar.rect.top)));
     int left = std::clamp(static_cast<int>(bar.rect.left + b.rect.left), 0, kScreenWidth - width);
     RECT r{left, bar.rect.top - height, left + width, bar.rect.top};
     HWND popup =

@@ -85,6 +85,10 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     w->erase = false;
     HDC dc = IssueDc(HandleValue(hWnd), *w, area, true);
     if (dc == nullptr) {
+        // A window with no area has nothing to paint: its request is settled here, or the
+        // loop would ask it to paint again and again.
+        w->hasUpdate = false;
+        w->update = RECT{0, 0, 0, 0};
         return nullptr;
     }
     lpPaint->hdc = dc;

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "win/win_state.h"
+#include "utf8.h"
 
 namespace vantrel::win {
 namespace {
@@ -62,23 +63,6 @@ struct Rendezvous {
 Rendezvous& R() {
     static Rendezvous r;
     return r;
-}
-
-std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
 }
 
 std::uint64_t Fnv1a(const std::string& s) {
@@ -318,7 +302,7 @@ std::string RendezvousPath(const std::u16string& className, const std::u16string
     if (dir.empty()) {
         return {};
     }
-    std::string key = r.desktop + '\0' + Utf8(className) + '\0' + Utf8(title);
+    std::string key = r.desktop + '\0' + Utf8FromUtf16(className) + '\0' + Utf8FromUtf16(title);
     char name[40];
     std::snprintf(name, sizeof(name), "/vantrel-%016llx.sock",
                   static_cast<unsigned long long>(Fnv1a(key)));

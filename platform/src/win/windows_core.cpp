@@ -83,6 +83,13 @@ int ClampSide(int v) {
     return std::clamp(v, 0, kMaxWindowSide);
 }
 
+// Far beyond any screen, yet so far inside int that a place plus a side, or a screen point
+// minus a place, cannot overflow.
+int ClampPlace(int v) {
+    constexpr int kMaxPlace = 1 << 24;
+    return std::clamp(v, -kMaxPlace, kMaxPlace);
+}
+
 // The first live application window, in order of creation.
 void ChooseMain() {
     System& s = Sys();
@@ -138,6 +145,14 @@ HWND MakeWindow(Role role, const std::u16string& className, const std::u16string
     w->style = style;
     w->proc = proc;
     w->background = background;
+    // Sides are held to the range every window has, so no caller's arithmetic can make an
+    // inverted window or ask for a backing of negative size.
+    auto side = [](LONG from, LONG to) {
+        return static_cast<LONG>(
+            std::clamp<long long>(static_cast<long long>(to) - from, 0, kMaxWindowSide));
+    };
+    rect.right = rect.left + side(rect.left, rect.right);
+    rect.bottom = rect.top + side(rect.top, rect.bottom);
     w->rect = RECT{0, 0, 0, 0};
     ResizeBacking(*w, rect.right - rect.left, rect.bottom - rect.top);
     w->rect = rect;
@@ -248,7 +263,12 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* wc) {
         return 0;
     }
     WindowClass c;
-    c.name = FromWide(wc->lpszClassName, 256);
+    // As on the system, a class name is at most 256 characters; a longer one is refused rather
+    // than kept cut short, where no later call naming it in full would find it.
+    c.name = FromWide(wc->lpszClassName, 257);
+    if (c.name.size() > 256) {
+        return 0;
+    }
     c.proc = wc->lpfnWndProc;
     c.background = wc->hbrBackground;
     c.style = wc->style;
@@ -272,8 +292,8 @@ HWND WINAPI CreateWindowExW(DWORD, LPCWSTR lpClassName, LPCWSTR lpWindowName, DW
         r.left = 0;
         r.top = kTopBarHeight;
     } else {
-        r.left = X;
-        r.top = Y;
+        r.left = ClampPlace(X);
+        r.top = ClampPlace(Y);
     }
     int width = nWidth == CW_USEDEFAULT ? kScreenWidth : ClampSide(nWidth);
     int height = nWidth == CW_USEDEFAULT ? kScreenHeight - kTopBarHeight : ClampSide(nHeight);
@@ -308,11 +328,12 @@ HWND WINAPI CreateWindowExW(DWORD, LPCWSTR lpClassName, LPCWSTR lpWindowName, DW
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     System& s = Sys();
-    std::u16string cls = FromWide(lpClassName, 256);
-    std::u16string title = FromWide(lpWindowName, 1024);
+    // Classes are looked up here by name only; an atom is no pointer to read.
     if (lpClassName != nullptr && IS_INTRESOURCE(lpClassName)) {
         return nullptr;
     }
+    std::u16string cls = FromWide(lpClassName, 256);
+    std::u16string title = FromWide(lpWindowName, 1024);
     std::uintptr_t found = 0;
     for (std::uintptr_t h : s.zorder) {
         const Window* w = s.windows.Find(h);
@@ -382,6 +403,8 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     if (w == nullptr || w->destroying) {
         return FALSE;
     }
+    X = ClampPlace(X);
+    Y = ClampPlace(Y);
     int width = ClampSide(nWidth);
     int height = ClampSide(nHeight);
     bool moved = X != w->rect.left || Y != w->rect.top;

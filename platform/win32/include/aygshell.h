@@ -45,6 +45,13 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi);
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi);
 BOOL WINAPI SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai);
 
+// The handheld's SetForegroundWindow reads bit 0 of the handle as "restore the window and
+// reactivate its last active owned window". Desktop Windows has no such bit: a handle with it set
+// is another value (Wine's window drivers then miss the window), so the shell's call goes through
+// this translation. Called by the start-up when another copy is running.
+BOOL WINAPI CeSetForegroundWindow(HWND hwnd);
+#define SetForegroundWindow CeSetForegroundWindow
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# smoke.sh VANTREL.EXE SCREEN_READER: the Windows program under Wine on a private Xvfb display,
+# played through real X input. It starts and shows its window with a 240 x 270 client area; a
+# tap-tap swap scores; Ctrl+A opens the About box and its Done button closes it; Tools -> Reset
+# deals a new game; a second start, with another program's window over the game, brings the game
+# to the front and ends with 0; Ctrl+Q ends the game with 0. The screen is read back against the
+# program's own tile strip (SCREEN_READER). Exits 77 (skipped) without mingw-w64, Wine or X tools.
+set -euo pipefail
+
+exe=${1:-}
+reader=${2:?usage: smoke.sh VANTREL.EXE SCREEN_READER}
+
+if [ -z "$exe" ] || [ ! -f "$exe" ]; then
+  echo "SKIPPED: no Windows build (install Debian's g++-mingw-w64-x86-64 and configure again)"
+  exit 77
+fi
+for tool in wine wineserver Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is missing (Debian packages: wine wine64 xvfb xdotool imagemagick)"
+    exit 77
+  fi
+done
+
+screen_w=640
+screen_h=480
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
+export WINEDEBUG=-all
+# Nothing from an earlier run: the prefix and every cache start empty, as on a fresh machine.
+export XDG_CACHE_HOME=$work/cache
+xvfb_pid=
+cleanup() {
+  # Ends every program of this prefix (the game, the cover, the second start), then the display.
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+  fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Milliseconds since the start, as seconds with one decimal.
+started=$(date +%s%3N)
+elapsed() {
+  local ms=$(($(date +%s%3N) - started))
+  printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100))
+}
+
+# A display of our own, picked free by the server.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
+
+wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
+# There is no window manager on the display: Wine then places, stacks, activates and frames its
+# windows itself, as Windows does, instead of leaving that to one.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$work/reg.log" 2>&1 ||
+  fail "cannot set the X11 driver: $(cat "$work/reg.log")"
+wineserver -w
+echo "Wine prefix made in $(elapsed) s"
+
+cp "$exe" "$work/vantrel.exe"
+cd "$work"
+(
+  status=0
+  wine vantrel.exe >game.log 2>&1 || status=$?
+  echo "$status" >game.status
+) &
+
+window=
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^Vantrel$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  [ -e game.status ] && fail "the program ended at start with $(cat game.status)"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Vantrel appeared"
+
+# Reads the screen: sets origin_x origin_y (the client area's top-left), board (64 kinds),
+# selected, score, move_a move_b. False when no board shows.
+read_screen() {
+  import -window root -depth 8 "rgb:shot.rgb"
+  "$reader" shot.rgb $screen_w $screen_h >screen.txt 2>screen.err || return 1
+  read -r _ origin_x origin_y < <(grep '^origin' screen.txt)
+  board=$(grep '^board' screen.txt | cut -d' ' -f2-)
+  read -r _ selected < <(grep '^selected' screen.txt)
+  read -r _ score < <(grep '^score' screen.txt)
+  read -r _ move_a move_b < <(grep '^move' screen.txt)
+}
+
+# Waits until `condition` (a shell test over what read_screen sets) holds on a settled screen:
+# two reads in a row that agree.
+wait_for() {
+  local condition=$1 what=$2 last=
+  for _ in $(seq 100); do
+    if read_screen; then
+      local now
+      now=$(cat screen.txt)
+      if [ "$now" = "$last" ] && eval "$condition"; then
+        return 0
+      fi
+      last=$now
+    fi
+    sleep 0.1
+  done
+  fail "$what (last read: $(cat screen.txt screen.err 2>/dev/null | tr '\n' ' '))"
+}
+
+wait_for 'true' "the window shows no board"
+eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT: the whole window
+# The frame is as wide on the right as on the left and as high at the bottom; with the caption
+# and the menu above, the client area is what lies between.
+border=$((origin_x - X))
+client_w=$((WIDTH - 2 * border))
+client_h=$((Y + HEIGHT - border - origin_y))
+[ "$client_w" -eq 240 ] && [ "$client_h" -eq 270 ] ||
+  fail "the client area is ${client_w}x$client_h, not 240x270 (window ${WIDTH}x$HEIGHT at $X,$Y)"
+case " $board " in *" 0 "*) fail "the board has a cell with no gem: $board" ;; esac
+[ "$score" = 0 ] && [ "$selected" = -1 ] || fail "a fresh game shows score $score, selection $selected"
+echo "ok: the window shows a fresh game in a 240x270 client area ($(elapsed) s)"
+
+# Client pixels of the middle of a cell, on the root window.
+cell_x() { echo $((origin_x + ($1 % 8) * 30 + 15)); }
+cell_y() { echo $((origin_y + ($1 / 8) * 30 + 15)); }
+
+[ "$move_a" -ge 0 ] || fail "the dealt board has no scoring swap"
+a=$move_a
+b=$move_b
+xdotool mousemove "$(cell_x "$a")" "$(cell_y "$a")" click 1
+wait_for '[ "$selected" = '"$a"' ]' "a tap on cell $a did not select it"
+xdotool mousemove "$(cell_x "$b")" "$(cell_y "$b")" click 1
+wait_for '[ "$score" -gt 0 ] && [ "$selected" = -1 ]' "the swap of cells $a and $b did not score"
+echo "ok: a tap-tap swap of cells $a and $b scores $score"
+
+# Ctrl+A opens the About box over the game; its Done button ends it.
+xdotool key ctrl+a
+about=
+for _ in $(seq 100); do
+  about=$(xdotool search --name '^About Vantrel$' 2>/dev/null | head -n1 || true)
+  [ -n "$about" ] && break
+  sleep 0.1
+done
+[ -n "$about" ] || fail "Ctrl+A opened no About box"
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_ "$about")"
+# The Done button's middle, in dialog units (125, 147) of the 160 x 162 box, within its frame.
+xdotool mousemove $((ABOUT_X + ABOUT_WIDTH * 125 / 160)) $((ABOUT_Y + ABOUT_HEIGHT * 147 / 162)) \
+  click 1
+for _ in $(seq 100); do
+  xdotool search --name '^About Vantrel$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --name '^About Vantrel$' >/dev/null 2>&1 && fail "Done did not close the About box"
+wait_for '[ "$score" -gt 0 ]' "the game did not come back after the About box"
+echo "ok: Ctrl+A shows the About box and Done closes it"
+
+# Tools in the menu bar above the client area, then Reset, the second item of its popup.
+xdotool mousemove $((origin_x + 15)) $((origin_y - 8)) click 1
+popup=
+for _ in $(seq 50); do
+  for w in $(xdotool search --classname '^vantrel.exe$' 2>/dev/null || true); do
+    [ "$w" = "$window" ] && continue
+    eval "$(xdotool getwindowgeometry --shell --prefix MENU_ "$w")"
+    if [ "$MENU_HEIGHT" -gt 20 ] && [ "$MENU_Y" -ge "$Y" ] && [ "$MENU_Y" -le "$origin_y" ]; then
+      popup=$w
+    fi
+  done
+  [ -n "$popup" ] && break
+  sleep 0.1
+done
+[ -n "$popup" ] || fail "Tools opened no menu"
+# About, Reset, a separator and Exit: Reset's middle lies 27/63 of the way down.
+xdotool mousemove $((MENU_X + MENU_WIDTH / 2)) $((MENU_Y + MENU_HEIGHT * 27 / 63)) click 1
+wait_for '[ "$score" = 0 ] && [ "$selected" = -1 ]' "Tools -> Reset did not start a new game"
+# shellcheck disable=SC2034 # read by the condition of a wait_for below
+reset_board=$board
+echo "ok: Tools -> Reset deals a new game"
+
+# Another program's window over the game, then a second start.
+(wine notepad >notepad.log 2>&1 &)
+for _ in $(seq 100); do
+  xdotool search --name 'Notepad' >/dev/null 2>&1 && ! read_screen && break
+  sleep 0.1
+done
+read_screen && fail "the cover window does not cover the game"
+second_status=0
+timeout 30 wine vantrel.exe >second.log 2>&1 || second_status=$?
+[ "$second_status" -eq 0 ] || fail "the second start ended with $second_status"
+[ "$(xdotool search --name '^Vantrel$' | wc -l)" -eq 1 ] || fail "the second start made a window"
+wait_for '[ "$board" = "$reset_board" ]' "the second start did not bring the game to the front"
+echo "ok: a second start brings the game to the front and ends with 0"
+
+# Ctrl+Q, typed to the game. Wine's own request for the keyboard, made in the game's process for
+# the second start, may come after the cover's and lose at the X server, so the focus is put on
+# the game's window first, as a click on it would.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+q
+for _ in $(seq 100); do
+  [ -e game.status ] && break
+  sleep 0.1
+done
+[ -e game.status ] ||
+  fail "Ctrl+Q did not end the program (focus on X window $(xdotool getwindowfocus 2>&1), the game's is $window)"
+[ "$(cat game.status)" = 0 ] || fail "the program ended with $(cat game.status) after Ctrl+Q"
+echo "ok: Ctrl+Q ends the program with 0 ($(elapsed) s in all)"

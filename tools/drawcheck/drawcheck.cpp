@@ -1,0 +1,244 @@
+// drawcheck.cpp: draws a recorded series of game states with the real painters and writes the
+// back buffer after each, so our drawing layer can be compared with the system's own (Wine).
+// Built for Linux (over our platform, headless) and for Windows from this same source.
+//
+//   drawcheck TRACE OUT   TRACE: JSON Lines from `vantrel --headless --trace`; OUT: for every
+//                         hook line, the top-left 240 x 270 of the back buffer as RGB bytes.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/frame_painter.h"
+#include "display/full_repaint.h"
+#include "game/game_state.h"
+#include "shell/shell_state.h"
+
+#ifndef _WIN32
+#include "vantrel/gdi.h"
+#include "vantrel/host.h"
+#include "vantrel/resources.h"
+#endif
+
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 270;
+
+// Reads the integers of `"key":[a,b,...]` or `"key":n` from one trace line.
+bool ReadInts(const std::string& line, const char* key, int* out, int count) {
+    std::string tag = std::string("\"") + key + "\":";
+    size_t at = line.find(tag);
+    if (at == std::string::npos) {
+        return false;
+    }
+    const char* p = line.c_str() + at + tag.size();
+    bool list = *p == '[';
+    if (list) {
+        ++p;
+    }
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        long value = std::strtol(p, &end, 10);
+        if (end == p) {
+            return false;
+        }
+        out[i] = static_cast<int>(value);
+        p = end;
+        if (i + 1 < count) {
+            if (*p != ',') {
+                return false;
+            }
+            ++p;
+        }
+    }
+    return !list || *p == ']';
+}
+
+bool LoadState(const std::string& line) {
+    int board[64], marks[64], next[8];
+    if (!ReadInts(line, "Board", board, 64) || !ReadInts(line, "MatchMarks", marks, 64) ||
+        !ReadInts(line, "NextTiles", next, 8)) {
+        return false;
+    }
+    for (int i = 0; i < 64; ++i) {
+        GameState.Board[i] = static_cast<signed char>(board[i]);
+        GameState.MatchMarks[i] = static_cast<signed char>(marks[i]);
+    }
+    for (int i = 0; i < 8; ++i) {
+        GameState.NextTiles[i] = static_cast<signed char>(next[i]);
+    }
+    struct Field {
+        const char* name;
+        int* field;
+    } fields[] = {{"level", &GameState.level},
+                  {"score", &GameState.score},
+                  {"movePoints", &GameState.movePoints},
+                  {"chain", &GameState.chain},
+                  {"firstCell", &GameState.firstCell},
+                  {"secondCell", &GameState.secondCell},
+                  {"penDown", &GameState.penDown},
+                  {"swapOffset", &GameState.swapOffset},
+                  {"vanishPhase", &GameState.vanishPhase},
+                  {"fallOffset", &GameState.fallOffset}};
+    for (const Field& f : fields) {
+        if (!ReadInts(line, f.name, f.field, 1)) {
+            return false;
+        }
+    }
+    return GameState.level >= 1 && GameState.level <= 20;
+}
+
+LRESULT CALLBACK CheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The back buffer's pixels as RGB, top-left 240 x 270.
+bool ReadBackBuffer(std::vector<unsigned char>& rgb) {
+    rgb.assign(static_cast<size_t>(kWidth) * kHeight * 3, 0);
+#ifdef _WIN32
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<unsigned int> pixels(static_cast<size_t>(kWidth) * kHeight);
+    SelectObject(ShellState.backBufferSurface, ShellState.backBufferReplaced);
+    int rows = GetDIBits(ShellState.backBufferSurface, ShellState.backBufferBitmap, 0, kHeight,
+                         pixels.data(), &info, DIB_RGB_COLORS);
+    SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
+    if (rows != kHeight) {
+        return false;
+    }
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
+    }
+#else
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    if (!vantrel::ReadDcPixels(ShellState.backBufferSurface, width, height, pixels) ||
+        width < kWidth || height < kHeight) {
+        return false;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            unsigned char* o = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
+            o[0] = static_cast<unsigned char>(p >> 16);
+            o[1] = static_cast<unsigned char>(p >> 8);
+            o[2] = static_cast<unsigned char>(p);
+        }
+    }
+#endif
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: drawcheck TRACE OUT\n");
+        return 2;
+    }
+    FILE* trace = std::fopen(argv[1], "rb");
+    if (trace == nullptr) {
+        std::fprintf(stderr, "drawcheck: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    FILE* out = std::fopen(argv[2], "wb");
+    if (out == nullptr) {
+        std::fprintf(stderr, "drawcheck: cannot write %s\n", argv[2]);
+        return 2;
+    }
+#ifdef _WIN32
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+#else
+    // The headless host with no input: nothing is shown, the back buffer is all that matters.
+    // It lives as long as the process, past every window and surface.
+    vantrel::Host* host =
+        vantrel::MakeHeadlessHost([](vantrel::HostEvent&) { return false; }).release();
+    std::string hostError;
+    if (!host->Open(&hostError)) {
+        std::fprintf(stderr, "drawcheck: cannot start the headless host: %s\n", hostError.c_str());
+        return 1;
+    }
+    vantrel::SetHost(host);
+    HINSTANCE instance = vantrel::ProgramModule();
+#endif
+    ShellState.instance = instance;
+    WNDCLASSW cls = {};
+    cls.lpfnWndProc = CheckWindowProc;
+    cls.hInstance = instance;
+    cls.lpszClassName = TEXT("VantrelDrawCheck");
+    RegisterClassW(&cls);
+    // A client area of 240 x 270, the game's picture, wherever the system puts the frame.
+    HWND window = CreateWindowExW(0, TEXT("VantrelDrawCheck"), TEXT("drawcheck"), WS_POPUP, 0, 0,
+                                  kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+    ShellState.mainWindow = window;
+
+    // The surfaces exactly as the main window's creation makes them.
+    RECT client;
+    GetClientRect(window, &client);
+    HDC surface = GetDC(window);
+    ShellState.backBufferSurface = CreateCompatibleDC(surface);
+    ShellState.backBufferBitmap =
+        CreateCompatibleBitmap(surface, client.right - client.left, client.bottom - client.top);
+    ShellState.backBufferReplaced =
+        SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
+    ShellState.tileStripBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(105));
+    ShellState.tileStripSurface = CreateCompatibleDC(surface);
+    ShellState.tileStripReplaced =
+        SelectObject(ShellState.tileStripSurface, ShellState.tileStripBitmap);
+    if (ShellState.tileStripBitmap == nullptr || client.right < kWidth || client.bottom < kHeight) {
+        std::fprintf(stderr, "drawcheck: could not make the surfaces\n");
+        return 1;
+    }
+
+    std::string line;
+    int frames = 0;
+    int lineNumber = 0;
+    std::vector<unsigned char> rgb;
+    for (int c = std::fgetc(trace);; c = std::fgetc(trace)) {
+        if (c != '\n' && c != EOF) {
+            line.push_back(static_cast<char>(c));
+            continue;
+        }
+        ++lineNumber;
+        bool full = line.find("\"hook\":\"ShowFullFrame\"") != std::string::npos ||
+                    line.find("\"hook\":\"WM_PAINT\"") != std::string::npos;
+        bool frame = line.find("\"hook\":\"ShowFrame\"") != std::string::npos;
+        if (full || frame) {
+            if (!LoadState(line)) {
+                std::fprintf(stderr, "drawcheck: %s:%d: not a state line\n", argv[1], lineNumber);
+                return 1;
+            }
+            if (full) {
+                PaintFullBoard(surface);
+            } else {
+                DrawBoardFrame(surface);
+            }
+            if (!ReadBackBuffer(rgb) || std::fwrite(rgb.data(), 1, rgb.size(), out) != rgb.size()) {
+                std::fprintf(stderr, "drawcheck: could not read or write frame %d\n", frames + 1);
+                return 1;
+            }
+            ++frames;
+        }
+        line.clear();
+        if (c == EOF) {
+            break;
+        }
+    }
+    ReleaseDC(window, surface);
+    std::fclose(out);
+    std::fclose(trace);
+    std::printf("%d frames\n", frames);
+    return 0;
+}
