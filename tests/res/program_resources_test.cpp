@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -196,6 +198,17 @@ TEST(ProgramResources, Strings) {
     }
     WCHAR buffer[100];
     EXPECT_EQ(LoadStringW(module, 2, buffer, 100), 0);
+}
+
+// The art tests check the committed picture file; this ties them to what the program holds.
+TEST(ProgramResources, TileStripIsTheCommittedPictureWithoutItsFileHeader) {
+    std::ifstream file(VANTREL_TILES_BMP, std::ios::binary);
+    ASSERT_TRUE(file) << VANTREL_TILES_BMP;
+    Bytes bmp((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bmp.size(), 14u + 18394u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(Get(2, 105), Bytes(bmp.begin() + 14, bmp.end()));
 }
 
 TEST(ProgramResources, TileStripIsItsStoredForm) {
