@@ -71,7 +71,8 @@ void WholeMove(benchmark::State& state, bool scoring, int first, int second) {
         ++moves;
     }
     state.counters["frames_per_move"] = static_cast<double>(drawn) / static_cast<double>(moves);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
 }
 
 void BM_ScoringMove(benchmark::State& state) {
