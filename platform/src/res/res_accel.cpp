@@ -47,15 +47,9 @@ using namespace vantrel::res;
 extern "C" {
 
 HACCEL WINAPI LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName) {
-    Module* module = FindModule(hInstance);
-    ResId name;
-    if (module == nullptr || lpTableName == nullptr || !ResIdFromArgument(lpTableName, name)) {
-        return nullptr;
-    }
-    ResId type;
-    type.ordinal = kAccelType;
-    long index = FindEntry(*module, type, name);
-    if (index < 0) {
+    long index = -1;
+    Module* module = FindNamedEntry(hInstance, lpTableName, kAccelType, index);
+    if (module == nullptr) {
         return nullptr;
     }
     // Loading a table again gives the same handle; it lives as long as the module.

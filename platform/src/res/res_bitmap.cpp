@@ -10,15 +10,9 @@ using namespace vantrel::res;
 extern "C" {
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
-    const Module* module = FindModule(hInstance);
-    ResId name;
-    if (module == nullptr || lpBitmapName == nullptr || !ResIdFromArgument(lpBitmapName, name)) {
-        return nullptr;
-    }
-    ResId type;
-    type.ordinal = 2; // RT_BITMAP
-    long index = FindEntry(*module, type, name);
-    if (index < 0) {
+    long index = -1;
+    const Module* module = FindNamedEntry(hInstance, lpBitmapName, 2 /* RT_BITMAP */, index);
+    if (module == nullptr) {
         return nullptr;
     }
     DibPixels picture;

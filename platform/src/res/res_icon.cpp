@@ -92,15 +92,9 @@ using namespace vantrel::res;
 extern "C" {
 
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-    Module* module = FindModule(hInstance);
-    ResId name;
-    if (module == nullptr || lpIconName == nullptr || !ResIdFromArgument(lpIconName, name)) {
-        return nullptr;
-    }
-    ResId type;
-    type.ordinal = kGroupIconType;
-    long index = FindEntry(*module, type, name);
-    if (index < 0) {
+    long index = -1;
+    Module* module = FindNamedEntry(hInstance, lpIconName, kGroupIconType, index);
+    if (module == nullptr) {
         return nullptr;
     }
     Registry& registry = TheRegistry();

@@ -95,6 +95,19 @@ long FindEntry(const Module& module, const ResId& type, const ResId& name) {
     return -1;
 }
 
+Module* FindNamedEntry(HINSTANCE instance, LPCWSTR name, WORD type, long& index) {
+    index = -1;
+    Module* module = FindModule(instance);
+    ResId id;
+    if (module == nullptr || name == nullptr || !ResIdFromArgument(name, id)) {
+        return nullptr;
+    }
+    ResId kind;
+    kind.ordinal = type;
+    index = FindEntry(*module, kind, id);
+    return index < 0 ? nullptr : module;
+}
+
 long FindEntry(const Module& module, WORD type, WORD name) {
     ResId t;
     t.ordinal = type;

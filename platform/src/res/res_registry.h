@@ -69,4 +69,9 @@ long FindEntry(const Module& module, WORD type, WORD name);
 // The module a handle names, or null.
 Module* FindModule(HINSTANCE instance);
 
+// What every loader looks up first: the module, and the index of its first entry of the given
+// type under the name a caller passed (MAKEINTRESOURCEW(n), "#n" or a string). Null, with index
+// -1, when the module, the name or the entry is not there.
+Module* FindNamedEntry(HINSTANCE instance, LPCWSTR name, WORD type, long& index);
+
 } // namespace vantrel::res
