@@ -1,5 +1,6 @@
-// gdi_font.h: the one face the drawing layer has, the system's sans-serif found through
-// fontconfig and rasterised by FreeType at the handheld's small system size, with a glyph cache.
+// gdi_font.h: the one face the drawing layer has, at the handheld's small system size, with a
+// glyph cache (gdi_glyph_cache.cpp) over a face source: the system's sans-serif through
+// fontconfig and FreeType (gdi_font.cpp), or the browser's canvas in web builds.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,18 @@ const Glyph& GlyphFor(char32_t code);
 
 // For tests: forget the face and the cache; with `withoutFont` the next use finds no font.
 void ResetFontForTesting(bool withoutFont);
+
+// What a face source gives the cache; called by the cache alone.
+namespace face {
+// The handheld's small system font is 8 points at its 96 dots per inch: an 11-pixel em.
+inline constexpr int kPixelSize = 11;
+// Opens the face and fills its metrics; false when there is none.
+bool Open(FontMetrics& metrics);
+// Renders one code point; an empty, zero-advance glyph for one the face lacks.
+Glyph Render(char32_t code);
+void Close();
+// Told once on stderr when Open fails.
+const char* MissingMessage();
+} // namespace face
 
 } // namespace vantrel::gdi

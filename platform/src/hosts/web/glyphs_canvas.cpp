@@ -1,15 +1,13 @@
 // glyphs_canvas.cpp: the web build's glyph source. The browser has the fonts, so each glyph is
 // drawn once with the page's canvas (fillText of the sans-serif face at the handheld's small size
-// into an offscreen canvas) and read back as coverage into the same cache the drawing layer's
-// text uses. Takes the place of gdi_font.cpp when VANTREL_CANVAS_GLYPHS is on.
+// into an offscreen canvas) and read back as coverage for the drawing layer's glyph cache. Takes
+// the place of gdi_font.cpp when VANTREL_CANVAS_GLYPHS is on.
 #include "gdi/gdi_font.h"
 
 #include <emscripten.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
-#include <unordered_map>
+#include <cstddef>
+
 
 // clang-format off
 // Makes the offscreen canvas and writes the face's ascent and descent; 0 when the browser gives
@@ -87,95 +85,50 @@ EM_JS(void, vantrel_glyph_draw, (unsigned char* out), {
 });
 // clang-format on
 
-namespace vantrel::gdi {
+namespace vantrel::gdi::face {
 namespace {
-
-// The handheld's small system font is 8 points at its 96 dots per inch: an 11-pixel em.
-constexpr int kPixelSize = 11;
 // No glyph of an 11-pixel face is this large; a browser that says otherwise is not believed.
 constexpr int kMaxGlyphSide = 64;
+} // namespace
 
-struct GlyphState {
-    bool tried = false;
-    bool ready = false;
-    bool forbidden = false;
-    bool told = false;
-    FontMetrics metrics;
-    std::array<std::unique_ptr<Glyph>, 256> latin;
-    std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
-};
-
-GlyphState& State() {
-    static GlyphState state;
-    return state;
+bool Open(FontMetrics& metrics) {
+    int sizes[2] = {};
+    if (vantrel_glyphs_open(kPixelSize, sizes) == 0) {
+        return false;
+    }
+    metrics.ascent = sizes[0];
+    metrics.descent = sizes[1];
+    metrics.height = sizes[0] + sizes[1];
+    return true;
 }
 
-std::unique_ptr<Glyph> Render(char32_t code) {
-    auto g = std::make_unique<Glyph>();
+Glyph Render(char32_t code) {
+    Glyph g;
     if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         return g; // not a character: shown as nothing, like a glyph the face lacks
     }
     int box[5] = {};
     vantrel_glyph_measure(static_cast<int>(code), kMaxGlyphSide, box);
-    g->width = box[0];
-    g->rows = box[1];
-    g->left = box[2];
-    g->top = box[3];
-    g->advance = box[4] < 0 ? 0 : box[4];
-    if (g->width > 0 && g->rows > 0) {
-        g->coverage.resize(static_cast<std::size_t>(g->width) * g->rows);
-        vantrel_glyph_draw(g->coverage.data());
+    g.width = box[0];
+    g.rows = box[1];
+    g.left = box[2];
+    g.top = box[3];
+    g.advance = box[4] < 0 ? 0 : box[4];
+    if (g.width > 0 && g.rows > 0) {
+        g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+        vantrel_glyph_draw(g.coverage.data());
     } else {
-        g->width = 0;
-        g->rows = 0;
+        g.width = 0;
+        g.rows = 0;
     }
     return g;
 }
 
-} // namespace
+// The offscreen canvas stays with the page; there is nothing to give back.
+void Close() {}
 
-bool FontReady() {
-    GlyphState& s = State();
-    if (!s.tried) {
-        s.tried = true;
-        int metrics[2] = {};
-        s.ready = !s.forbidden && vantrel_glyphs_open(kPixelSize, metrics) != 0;
-        s.metrics.ascent = metrics[0];
-        s.metrics.descent = metrics[1];
-        s.metrics.height = metrics[0] + metrics[1];
-    }
-    if (!s.ready && !s.told) {
-        s.told = true;
-        std::fputs("vantrel: the browser gives no canvas to draw text with; text is not drawn\n",
-                   stderr);
-    }
-    return s.ready;
+const char* MissingMessage() {
+    return "vantrel: the browser gives no canvas to draw text with; text is not drawn\n";
 }
 
-const FontMetrics& Metrics() {
-    return State().metrics;
-}
-
-const Glyph& GlyphFor(char32_t code) {
-    GlyphState& s = State();
-    std::unique_ptr<Glyph>& slot = code < s.latin.size() ? s.latin[code] : s.others[code];
-    if (!slot) {
-        slot = Render(code);
-    }
-    return *slot;
-}
-
-void ResetFontForTesting(bool withoutFont) {
-    GlyphState& s = State();
-    for (auto& g : s.latin) {
-        g.reset();
-    }
-    s.others.clear();
-    s.tried = false;
-    s.ready = false;
-    s.told = false;
-    s.forbidden = withoutFont;
-    s.metrics = FontMetrics{};
-}
-
-} // namespace vantrel::gdi
+} // namespace vantrel::gdi::face
