@@ -1,90 +1,19 @@
 // dialog_template.cpp: the bounded reader of dialog templates. Touches nothing but its input.
 #include "win/dialog_template.h"
 
+#include "win/word_reader.h"
+
 namespace vantrel::win {
 namespace {
 
 constexpr std::size_t kMaxItems = 256;
 constexpr std::size_t kMaxText = 1024;
 
-class Reader {
-  public:
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
-
-    bool Word(WORD& w) {
-        if (pos_ + 2 > b_.size()) {
-            return false;
-        }
-        w = static_cast<WORD>(b_[pos_] | (b_[pos_ + 1] << 8));
-        pos_ += 2;
-        return true;
-    }
-    bool Dword(DWORD& d) {
-        WORD lo = 0;
-        WORD hi = 0;
-        if (!Word(lo) || !Word(hi)) {
-            return false;
-        }
-        d = static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16);
-        return true;
-    }
-    bool Short(short& s) {
-        WORD w = 0;
-        if (!Word(w)) {
-            return false;
-        }
-        s = static_cast<short>(w);
-        return true;
-    }
-    bool Text(std::u16string& text) {
-        for (std::size_t n = 0; n < kMaxText; ++n) {
-            WORD c = 0;
-            if (!Word(c)) {
-                return false;
-            }
-            if (c == 0) {
-                return true;
-            }
-            text.push_back(static_cast<char16_t>(c));
-        }
-        return false;
-    }
-    // A string, or 0xFFFF and an ordinal; `isOrdinal` tells which.
-    bool TextOrOrdinal(std::u16string& text, WORD& ordinal, bool& isOrdinal) {
-        if (pos_ + 2 > b_.size()) {
-            return false;
-        }
-        WORD first = static_cast<WORD>(b_[pos_] | (b_[pos_ + 1] << 8));
-        if (first == 0xFFFF) {
-            pos_ += 2;
-            isOrdinal = true;
-            return Word(ordinal);
-        }
-        isOrdinal = false;
-        return Text(text);
-    }
-    bool AlignDword() {
-        pos_ = (pos_ + 3) & ~static_cast<std::size_t>(3);
-        return pos_ <= b_.size();
-    }
-    bool Skip(std::size_t n) {
-        if (n > b_.size() - pos_) {
-            return false;
-        }
-        pos_ += n;
-        return true;
-    }
-
-  private:
-    std::span<const std::uint8_t> b_;
-    std::size_t pos_ = 0;
-};
-
 } // namespace
 
 bool ReadDialogTemplate(std::span<const std::uint8_t> bytes, DialogTemplate& out,
                         std::string& reason) {
-    Reader r(bytes);
+    WordReader r(bytes, kMaxText);
     DWORD extended = 0;
     WORD count = 0;
     if (!r.Dword(out.style) || !r.Dword(extended) || !r.Word(count) || !r.Short(out.x) ||

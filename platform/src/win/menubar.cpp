@@ -9,6 +9,7 @@
 
 #include "res/res_internal.h"
 #include "win/win_state.h"
+#include "win/word_reader.h"
 
 namespace vantrel::win {
 namespace {
@@ -33,40 +34,18 @@ struct MenuNode {
 // command word (not for popups) and zero-terminated UTF-16 text; MF_END closes each level.
 class MenuReader {
   public:
-    explicit MenuReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit MenuReader(std::span<const std::uint8_t> bytes) : r_(bytes, 256) {}
 
     bool Read(std::vector<MenuNode>& top) {
         WORD version = 0;
         WORD headerSize = 0;
-        if (!Word(version) || !Word(headerSize) || version != 0) {
+        if (!r_.Word(version) || !r_.Word(headerSize) || version != 0 || !r_.Skip(headerSize)) {
             return false;
         }
-        pos_ += headerSize;
         return Items(top, 0);
     }
 
   private:
-    bool Word(WORD& w) {
-        if (pos_ + 2 > bytes_.size()) {
-            return false;
-        }
-        w = static_cast<WORD>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
-        pos_ += 2;
-        return true;
-    }
-    bool Text(std::u16string& text) {
-        for (int n = 0; n < 256; ++n) {
-            WORD c = 0;
-            if (!Word(c)) {
-                return false;
-            }
-            if (c == 0) {
-                return true;
-            }
-            text.push_back(static_cast<char16_t>(c));
-        }
-        return false;
-    }
     bool Items(std::vector<MenuNode>& out, int depth) {
         if (depth > kMaxMenuDepth) {
             return false;
@@ -74,15 +53,15 @@ class MenuReader {
         for (int count = 0; count < 256; ++count) {
             MenuNode node;
             WORD flags = 0;
-            if (!Word(flags)) {
+            if (!r_.Word(flags)) {
                 return false;
             }
             node.item.flags = flags;
             node.popup = (flags & MF_POPUP) != 0;
-            if (!node.popup && !Word(node.item.id)) {
+            if (!node.popup && !r_.Word(node.item.id)) {
                 return false;
             }
-            if (!Text(node.item.text)) {
+            if (!r_.Text(node.item.text)) {
                 return false;
             }
             node.item.separator = !node.popup && ((flags & MF_SEPARATOR) != 0 ||
@@ -98,8 +77,7 @@ class MenuReader {
         return false;
     }
 
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
+    WordReader r_;
 };
 
 WORD WordAt(std::span<const std::uint8_t> b, std::size_t index) {
