@@ -277,6 +277,11 @@ TEST_F(SingleInstanceTest, AStaleSocketFromACrashedRunIsReplaced) {
     EXPECT_NE(lstat(path.c_str(), &st), 0); // withdrawn with its window
 }
 
+// A forked child of a threaded process can inherit a sanitizer allocator lock that another thread
+// held; the leak check at its exit would then wait for ever. A child that ends through exit (to
+// run the window system's exit-time code) skips that check.
+bool inForkedChild = false;
+
 TEST_F(SingleInstanceTest, PrivateAndOtherDesktopsSeeNothing) {
     HWND first = MakeDefaultWindow(u"First");
     ASSERT_NE(first, nullptr);
@@ -284,6 +289,7 @@ TEST_F(SingleInstanceTest, PrivateAndOtherDesktopsSeeNothing) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Another process: only the rendezvous can tell it of the parent's window.
+        inForkedChild = true;
         using vantrel::win::FindPublishedWindow;
         vantrel::SetDesktopName("");
         if (FindPublishedWindow(u"TESTWND", u"First") != nullptr) {
@@ -314,3 +320,8 @@ TEST_F(SingleInstanceTest, PrivateAndOtherDesktopsSeeNothing) {
 }
 
 } // namespace
+
+// LeakSanitizer asks this before its check at exit.
+extern "C" int __lsan_is_turned_off() {
+    return inForkedChild ? 1 : 0;
+}
