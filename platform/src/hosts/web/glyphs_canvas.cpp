@@ -8,7 +8,6 @@
 
 #include <cstddef>
 
-
 // clang-format off
 // Makes the offscreen canvas and writes the face's ascent and descent; 0 when the browser gives
 // no canvas to draw text on.
