@@ -106,6 +106,21 @@ HDC CreateTargetDC(std::uint32_t* pixels, int width, int height, POINT origin, R
     return MakeHandle<HDC>(Objects().dcs.Add(std::move(dc)));
 }
 
+bool RetargetDC(HDC h, std::uint32_t* pixels, int width, int height) {
+    Dc* dc = FindDc(h);
+    if (dc == nullptr || !dc->target || pixels == nullptr || !SizeAllowed(width, height)) {
+        return false;
+    }
+    dc->pixels = pixels;
+    dc->width = width;
+    dc->height = height;
+    dc->clip = Intersect(dc->clip, RECT{0, 0, width, height});
+    if (IsEmpty(dc->clip)) {
+        dc->clip = RECT{0, 0, 0, 0};
+    }
+    return true;
+}
+
 bool DeleteTargetDC(HDC h) {
     Dc* dc = FindDc(h);
     if (dc == nullptr || !dc->target) {

@@ -19,6 +19,9 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* pixel
 // the part it may touch, itself cut to the area. The area must outlive the context. Called by
 // GetDC and BeginPaint.
 HDC CreateTargetDC(std::uint32_t* pixels, int width, int height, POINT origin, RECT clip);
+// Points a context made by CreateTargetDC at another area of the same context coordinates (a
+// window's pixels moved between the screen and its own backing); false for any other handle.
+bool RetargetDC(HDC dc, std::uint32_t* pixels, int width, int height);
 // Frees a context made by CreateTargetDC; false for any other handle. Called by ReleaseDC/EndPaint.
 bool DeleteTargetDC(HDC dc);
 // The part of the area (area coordinates) that drawing through this context has changed since

@@ -123,6 +123,10 @@ struct System {
     std::vector<std::uint32_t> screen =
         std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     RECT composeDirty{0, 0, kScreenWidth, kScreenHeight};
+    // The window whose pixels are the screen's own while nothing covers it (0 for none), and
+    // where it stood when it went there: its contexts draw straight onto the screen.
+    std::uintptr_t inPlace = 0;
+    RECT inPlaceRect{0, 0, 0, 0};
     RECT presentDirty{0, 0, 0, 0};
     std::uint64_t frames = 0;
 
@@ -174,6 +178,13 @@ void MarkScreenDirty(const RECT& screenRect);
 void MarkWindowDirty(const Window& w);
 void PresentPending();
 void ComposePending();
+// Puts the window's pixels on the screen itself if nothing covers it and no other context draws
+// on its own pixels; true when its next context should draw on the screen (ScreenPixelsOf).
+bool PlaceInScreen(std::uintptr_t handle, Window& w);
+std::uint32_t* ScreenPixelsOf(const Window& w);
+// Copies the in-place window's pixels back from the screen into its own and points its live
+// contexts there; nothing when no window is in place.
+void TakeBackInPlace();
 // Redraws the top bar when the active caption or its Done button changed.
 void RefreshTopBar();
 RECT DoneButtonRect();
