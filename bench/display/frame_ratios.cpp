@@ -4,11 +4,13 @@
 // for the full repaint also its own sequence of work written straight (one fill, 64 squares, one
 // copy out). Every timed frame differs from the one before it (the two states of each figure
 // take turns), so nothing is measured that a real frame would not have to do.
-//   display_frame_ratios [ROUNDS [BATCH]]       default 31 rounds of 200 frames
+//   display_frame_ratios [ROUNDS [BATCH [ONLY]]]   default 31 rounds of 200 frames; ONLY keeps
+//   the floors and the figures whose names contain it (for a profile of one figure)
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "display/frame_painter.h"
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
     Quiet(0);
     ShowFullFrame();
     using vantrel::bench::Figure;
-    const std::vector<Figure> figures = {
+    std::vector<Figure> figures = {
         {"memcpy_frame", MemcpyFrame, ""},
         {"squares_straight", SquaresStraight, ""},
         {"selection", Selection, "memcpy_frame"},
@@ -162,6 +164,12 @@ int main(int argc, char** argv) {
         {"squares_straight_vs_memcpy", SquaresStraight, "memcpy_frame"},
         {"swap_painter_only", SwapPainterOnly, "memcpy_frame"},
     };
+    if (argc > 3) {
+        const std::string only = argv[3];
+        std::erase_if(figures, [&](const Figure& f) {
+            return !f.floor.empty() && f.name.find(only) == std::string::npos;
+        });
+    }
     vantrel::bench::Print(vantrel::bench::RunRounds(figures, rounds, batch), rounds);
     return 0;
 }

@@ -130,14 +130,22 @@ bool DeleteTargetDC(HDC h) {
     return Objects().dcs.Remove(HandleValue(h));
 }
 
-RECT TakeDirtyRect(HDC h) {
+RECT TakeDirtyRect(HDC h, bool* drew) {
     Dc* dc = FindDc(h);
+    if (drew != nullptr) {
+        *drew = dc != nullptr && dc->drew;
+    }
     if (dc == nullptr) {
         return RECT{0, 0, 0, 0};
     }
     RECT r = dc->dirty;
     dc->dirty = RECT{0, 0, 0, 0};
+    dc->drew = false;
     return r;
+}
+
+void ForgetCopies() {
+    ++Objects().targetWrites;
 }
 
 bool ReadBitmap(HBITMAP h, int& width, int& height, std::vector<std::uint32_t>& pixels) {

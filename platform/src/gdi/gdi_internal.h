@@ -26,7 +26,11 @@ bool RetargetDC(HDC dc, std::uint32_t* pixels, int width, int height);
 bool DeleteTargetDC(HDC dc);
 // The part of the area (area coordinates) that drawing through this context has changed since
 // the last call, and resets it; empty when nothing changed. Lets a host present only what changed.
-RECT TakeDirtyRect(HDC dc);
+// `drew`, when given, tells whether anything was drawn at all (a copy may have changed nothing).
+RECT TakeDirtyRect(HDC dc, bool* drew = nullptr);
+// For the window system, when it writes a window's pixels or the screen itself: no bitmap's last
+// copy onto them is to be trusted any more.
+void ForgetCopies();
 
 // Copies out the pixels of a bitmap; false for a handle that is not a live bitmap.
 bool ReadBitmap(HBITMAP bitmap, int& width, int& height, std::vector<std::uint32_t>& pixels);

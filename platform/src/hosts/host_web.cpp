@@ -94,10 +94,11 @@ class WebHost final : public Host {
         right = std::clamp(right, left, kScreenWidth);
         top = std::clamp(top, 0, kScreenHeight);
         bottom = std::clamp(bottom, top, kScreenHeight);
-        if (pixels == nullptr || left == right || top == bottom) {
+        if (pixels == nullptr) {
             return;
         }
-        for (int y = top; y < bottom; ++y) {
+        // A frame that changed nothing is held for its period like any other.
+        for (int y = top; y < bottom && left < right; ++y) {
             const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * kScreenWidth;
             std::uint8_t* to = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth * 4;
             for (int x = left; x < right; ++x) {
@@ -107,7 +108,9 @@ class WebHost final : public Host {
                 to[x * 4 + 2] = static_cast<std::uint8_t>(p);
             }
         }
-        vantrel_web_present(rgba_.data(), left, top, right, bottom);
+        if (left < right && top < bottom) {
+            vantrel_web_present(rgba_.data(), left, top, right, bottom);
+        }
         HoldFrame();
     }
 

@@ -88,6 +88,7 @@ void Compose(const RECT& area) {
 
 void ComposeWindows(const RECT& r) {
     System& s = Sys();
+    gdi::ForgetCopies(); // the screen is written here, not through a context
     // The desktop shows only where no window covers the area whole (every window is opaque).
     bool covered = false;
     for (std::uintptr_t h : s.zorder) {
@@ -214,12 +215,13 @@ void ComposePending() {
 
 void PresentPending() {
     System& s = Sys();
-    if (IsEmpty(s.presentDirty)) {
+    if (IsEmpty(s.presentDirty) && !s.presentWanted) {
         return;
     }
     ComposePending();
     RECT r = s.presentDirty;
     s.presentDirty = RECT{0, 0, 0, 0};
+    s.presentWanted = false;
     ++s.frames;
     TheHost().Present(s.screen.data(), r.left, r.top, r.right, r.bottom);
 }
@@ -265,6 +267,7 @@ bool PlaceInScreen(std::uintptr_t handle, Window& w) {
     }
     TakeBackInPlace();
     ComposePending(); // the screen shows the window's own pixels from here on
+    gdi::ForgetCopies();
     s.inPlace = handle;
     s.inPlaceRect = w.rect;
     return true;
@@ -281,6 +284,7 @@ void TakeBackInPlace() {
     const RECT p = s.inPlaceRect;
     s.inPlace = 0;
     s.inPlaceRect = RECT{0, 0, 0, 0};
+    gdi::ForgetCopies();
     Window* w = handle != 0 ? s.windows.Find(handle) : nullptr;
     const int width = p.right - p.left;
     const int height = p.bottom - p.top;
@@ -311,10 +315,17 @@ bool CloseBackingDc(Window& w, HDC dc) {
     if (dc == nullptr) {
         return false;
     }
-    RECT d = gdi::TakeDirtyRect(dc);
+    bool drew = false;
+    RECT d = gdi::TakeDirtyRect(dc, &drew);
     gdi::DeleteTargetDC(dc);
-    if (IsEmpty(d)) {
+    if (!drew) {
         return false;
+    }
+    if (IsEmpty(d)) {
+        // A frame that changed no pixel is still a frame: the host shows it (and paces it) with
+        // nothing to update.
+        Sys().presentWanted = Sys().presentWanted || w.visible;
+        return true;
     }
     if (w.visible) {
         MarkScreenDirty(RECT{d.left + w.rect.left, d.top + w.rect.top, d.right + w.rect.left,

@@ -128,6 +128,7 @@ struct System {
     std::uintptr_t inPlace = 0;
     RECT inPlaceRect{0, 0, 0, 0};
     RECT presentDirty{0, 0, 0, 0};
+    bool presentWanted = false; // a frame that changed nothing is presented all the same
     std::uint64_t frames = 0;
 
     // The top bar as last drawn.

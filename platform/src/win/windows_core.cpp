@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/gdi_internal.h"
 #include "res/res_internal.h"
 #include "win/single_instance.h"
 #include "win/win_state.h"
@@ -123,6 +124,7 @@ void ResizeBacking(Window& w, int width, int height) {
     if (Sys().inPlace != 0 && Sys().windows.Find(Sys().inPlace) == &w) {
         TakeBackInPlace(); // its pixels are on the screen at the old place
     }
+    gdi::ForgetCopies();
     // New area comes up white; what the window had drawn stays where it still fits.
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0x00FFFFFF);
     int oldWidth = w.Width();
