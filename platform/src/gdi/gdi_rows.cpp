@@ -1,6 +1,6 @@
-// gdi_rows.cpp: the row loops of gdi_rows.h. Each is built twice on x86 and the wider build is
-// picked at load time where the processor has it; rows are moved in 32-byte pieces with one
-// last piece that overlaps the one before it, so a 30-pixel gem row is four moves, not a call.
+// gdi_rows.cpp: the row loops of gdi_rows.h. Each is built for three widths of register on x86
+// and the widest the processor has is picked at load time; rows are moved in 64-byte pieces with
+// one last piece that overlaps the one before it, so a 30-pixel gem row is two moves, not a call.
 #include "gdi/gdi_rows.h"
 
 #include <algorithm>
@@ -10,13 +10,14 @@ namespace vantrel::gdi::rows {
 namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
-#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define WIDER_WHERE_AVAILABLE
 #endif
 
-constexpr std::size_t kPiece = 8; // pixels in 32 bytes
-using Piece = std::uint64_t __attribute__((vector_size(32)));
+// 64 bytes: one move where the processor has 512-bit registers, two or four elsewhere.
+constexpr std::size_t kPiece = 16;
+using Piece = std::uint64_t __attribute__((vector_size(64)));
 
 inline Piece Load(const std::uint32_t* p) {
     Piece v;
@@ -26,10 +27,17 @@ inline Piece Load(const std::uint32_t* p) {
 inline void Store(std::uint32_t* p, Piece v) {
     std::memcpy(p, &v, sizeof v);
 }
+
+// Whole pieces and one last piece that overlaps the one before it; short rows by halves.
 inline void CopyRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s,
                     std::size_t width) {
     if (width < kPiece) {
-        std::memcpy(d, s, width * sizeof(std::uint32_t));
+        if (width >= kPiece / 2) {
+            std::memcpy(d, s, 32);
+            std::memcpy(d + width - kPiece / 2, s + width - kPiece / 2, 32);
+        } else {
+            std::memcpy(d, s, width * sizeof(std::uint32_t));
+        }
         return;
     }
     std::size_t i = 0;
