@@ -21,13 +21,14 @@ bool SameRect(const RECT& a, const RECT& b) {
 }
 
 // Visible, below the top bar, on the screen whole, in the z-order, and no visible window above
-// it overlaps it.
+// it overlaps it. (The in-place window has given up its own pixels meanwhile.)
 bool Uncovered(std::uintptr_t handle, const Window& w) {
     const System& s = Sys();
     const RECT below{0, kTopBarHeight, kScreenWidth, kScreenHeight};
     if (!w.visible || w.destroying || IsEmpty(w.rect) ||
         !SameRect(Intersect(w.rect, below), w.rect) ||
-        w.pixels.size() != static_cast<std::size_t>(w.Width()) * w.Height()) {
+        (handle != s.inPlace &&
+         w.pixels.size() != static_cast<std::size_t>(w.Width()) * w.Height())) {
         return false;
     }
     bool seen = false;
@@ -270,6 +271,8 @@ bool PlaceInScreen(std::uintptr_t handle, Window& w) {
     gdi::ForgetCopies();
     s.inPlace = handle;
     s.inPlaceRect = w.rect;
+    std::vector<std::uint32_t>().swap(
+        w.pixels); // its pixels live on the screen until it is covered
     return true;
 }
 
@@ -288,9 +291,10 @@ void TakeBackInPlace() {
     Window* w = handle != 0 ? s.windows.Find(handle) : nullptr;
     const int width = p.right - p.left;
     const int height = p.bottom - p.top;
-    if (w == nullptr || w->pixels.size() != static_cast<std::size_t>(width) * height) {
+    if (w == nullptr) {
         return; // gone: nothing of it to keep
     }
+    w->pixels.assign(static_cast<std::size_t>(width) * height, 0);
     for (int y = 0; y < height; ++y) {
         std::copy_n(s.screen.begin() + static_cast<std::ptrdiff_t>(p.top + y) * kScreenWidth +
                         p.left,

@@ -71,7 +71,9 @@ struct Window {
     bool visible = false;
     bool topmost = false;
     std::uintptr_t owner = 0;
-    std::vector<std::uint32_t> pixels; // the window's own backing, width x height
+    // The window's own backing, width x height; empty while the window is in place on the screen
+    // (System::inPlace), whose pixels are its own then.
+    std::vector<std::uint32_t> pixels;
     bool hasUpdate = false;
     RECT update{}; // client pixels
     bool erase = false;
