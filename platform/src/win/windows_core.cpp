@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "res/res_internal.h"
 #include "win/single_instance.h"
@@ -395,6 +396,22 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
         return FALSE;
     }
     *lpRect = RECT{0, 0, w->Width(), w->Height()};
+    return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+    Window* w = FindWindowRecord(hWnd);
+    if (w == nullptr || lpPoint == nullptr) {
+        return FALSE;
+    }
+    // The client area is the whole window; a point far outside it stays within LONG.
+    auto shift = [](LONG v, LONG by) {
+        long long sum = static_cast<long long>(v) + by;
+        return static_cast<LONG>(std::clamp<long long>(sum, std::numeric_limits<LONG>::min(),
+                                                       std::numeric_limits<LONG>::max()));
+    };
+    lpPoint->x = shift(lpPoint->x, w->rect.left);
+    lpPoint->y = shift(lpPoint->y, w->rect.top);
     return TRUE;
 }
 
