@@ -1,6 +1,7 @@
 // runner_test.cpp: the headless runner's stylus events end to end through the built program:
 // `down`, `move` and `up` go where a player's pen would (so while the About box is up they reach
-// the box, not the board), `done` taps the box's Done button, and the trace writes both back.
+// the box, not the board), `done` taps the box's Done button, after which the board is
+// repainted, and the trace writes both back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,7 +106,11 @@ TEST_P(RunnerAboutTest, StylusWhileTheBoxIsUpReachesTheBoxAndDoneClosesIt) {
     // Nothing was drawn on the board while the box was up.
     EXPECT_EQ(HooksBetween(t, opened, done, "ShowFrame"), 0);
     EXPECT_EQ(HooksBetween(t, opened, done, "ShowFullFrame"), 0);
-    // The box is gone: the next tap on the neighbour swaps with the gem still selected.
+    // The box is gone and the board is repainted, the gem still selected.
+    ASSERT_LT(static_cast<std::size_t>(done + 1), t.size());
+    EXPECT_EQ(t[static_cast<std::size_t>(done + 1)].hook, "WM_PAINT");
+    EXPECT_EQ(t[static_cast<std::size_t>(done + 1)].firstCell, 0);
+    // The next tap on the neighbour swaps.
     int tap = EventAt(t, "{\"event\":\"down\",\"x\":45", done);
     ASSERT_GT(tap, done);
     ASSERT_LT(static_cast<std::size_t>(tap + 1), t.size());

@@ -426,6 +426,7 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     int height = ClampSide(nHeight);
     bool moved = X != w->rect.left || Y != w->rect.top;
     bool sized = width != w->Width() || height != w->Height();
+    UncoverWatch uncovered(HandleValue(hWnd));
     MarkWindowDirty(*w);
     if (sized) {
         DropWindowDcs(HandleValue(hWnd));
@@ -433,6 +434,7 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     }
     w->rect = RECT{X, Y, X + width, Y + height};
     MarkWindowDirty(*w);
+    uncovered.Settle();
     bool redraw = (w->classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0 && sized;
     if (bRepaint || redraw) {
         InvalidateRect(hWnd, nullptr, TRUE);
@@ -456,8 +458,10 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     BOOL wasVisible = w->visible ? TRUE : FALSE;
     bool show = nCmdShow != SW_HIDE;
     if (show != w->visible) {
+        UncoverWatch uncovered(HandleValue(hWnd));
         w->visible = show;
         MarkScreenDirty(w->rect);
+        uncovered.Settle();
         if (show) {
             InvalidateRect(hWnd, nullptr, TRUE);
             RaiseWindow(HandleValue(hWnd));
@@ -474,6 +478,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (w == nullptr || w->destroying) {
         return FALSE;
     }
+    // What it covered is noted before it and the windows it owns go.
+    UncoverWatch uncovered(h);
     w->destroying = true;
     if (w->role == Role::MenuBar) {
         ClosePopup(*w);
@@ -492,6 +498,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     }
     w = s.windows.Find(h);
     if (w == nullptr) {
+        uncovered.Settle();
         return TRUE;
     }
     MarkWindowDirty(*w);
@@ -506,6 +513,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (s.main == h) {
         ChooseMain();
     }
+    uncovered.Settle();
     RefreshTopBar();
     return TRUE;
 }
