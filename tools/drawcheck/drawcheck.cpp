@@ -16,6 +16,7 @@
 #include "display/frame_painter.h"
 #include "display/full_repaint.h"
 #include "game/game_state.h"
+#include "resources/resource_ids.h"
 #include "shell/shell_state.h"
 
 #ifndef _WIN32
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
         CreateCompatibleBitmap(surface, client.right - client.left, client.bottom - client.top);
     ShellState.backBufferReplaced =
         SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
-    ShellState.tileStripBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(105));
+    ShellState.tileStripBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(TILE_STRIP_RESOURCE));
     ShellState.tileStripSurface = CreateCompatibleDC(surface);
     ShellState.tileStripReplaced =
         SelectObject(ShellState.tileStripSurface, ShellState.tileStripBitmap);
