@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Target& target = kTargets[data[0] % (sizeof kTargets / sizeof kTargets[0])];
     restest::Bytes image = Rebuild(target, data + 1, size - 1);
     std::string error;
-    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), &error);
+    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), error);
     vantrel::fuzz::Require(module != nullptr, "a well-formed resource file is refused");
     vantrel::fuzz::ProbeModule(module);
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 #include "display/frame_painter.h"
 #include "display/full_repaint.h"
 #include "game/game_state.h"
@@ -27,8 +29,8 @@
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 270;
+constexpr int kWidth = vantrel::kPictureWidth;
+constexpr int kHeight = vantrel::kPictureHeight;
 
 // Reads the integers of `"key":[a,b,...]` or `"key":n` from one trace line.
 bool ReadInts(const std::string& line, const char* key, int* out, int count) {
@@ -167,7 +169,7 @@ int main(int argc, char** argv) {
     vantrel::Host* host =
         vantrel::MakeHeadlessHost([](vantrel::HostEvent&) { return false; }).release();
     std::string hostError;
-    if (!host->Open(&hostError)) {
+    if (!host->Open(hostError)) {
         std::fprintf(stderr, "drawcheck: cannot start the headless host: %s\n", hostError.c_str());
         return 1;
     }
