@@ -4,14 +4,9 @@
 //
 // The entry, before AppMain: make a host (MakeHeadlessHost or CreateHost, vantrel/host.h), Open
 // it, SetHost it, and for a shared headless desktop SetDesktopName. A scripted runner turns its
-// lines into host events fed one at a time, each only when the window system asks for input (the
-// queue empty and no repaint pending):
-//   down X Y / move X Y / up   -> PostToMain WM_LBUTTONDOWN (wParam MK_LBUTTON) / WM_MOUSEMOVE
-//                                 (MK_LBUTTON) / WM_LBUTTONUP, lParam MAKELPARAM(X, Y)
-//   pen down|move|up X Y       -> PenDown / PenMove / PenUp at screen pixels
-//   key CTRL+A                 -> KeyDown then KeyUp, virtualKey 'A', control true
-//   command N                  -> PostToMain WM_COMMAND, wParam N
-//   close                      -> Close
+// lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
+// main window), fed one at a time, each only when the window system asks for input (the queue
+// empty and no repaint pending).
 #pragma once
 
 #include <windows.h>
