@@ -53,9 +53,9 @@ void SetDesktopName(const std::string& name);
 // GetMessageW posts WM_CLOSE to the main window once; should the program still not end, the next
 // time it gives WM_QUIT with 0. So a headless run always ends.
 
-// Destroys every window (without their WM_DESTROY reaching the procedures), forgets the
-// classes, the queue, a pending quit, the observers and the frame count. For tests and the
-// runner between runs.
+// Destroys every window (without their WM_DESTROY reaching the procedures) and puts the rest of
+// the window system back as it was at the start: no classes, queue, pending quit, observers,
+// keys held, capture, top bar or frames counted. For tests and the runner between runs.
 void ResetWindowSystem();
 
 } // namespace vantrel
