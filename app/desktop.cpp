@@ -32,12 +32,11 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
 #endif
 }
 
-int RunDesktop(Host& host, HINSTANCE instance) {
-    SetHost(&host);
+int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup) {
+    setup.host = &host;
+    RunScope scope(setup);
     WCHAR commandLine[1] = {0};
-    int result = AppMain(instance, nullptr, commandLine, SW_SHOW);
-    SetHost(nullptr);
-    return result;
+    return AppMain(instance, nullptr, commandLine, SW_SHOW);
 }
 
 } // namespace vantrel

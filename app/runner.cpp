@@ -106,7 +106,7 @@ bool Feed(Feeder& f, HostEvent& out) {
 
 } // namespace
 
-int RunHeadless(const HeadlessRun& run, std::string& error) {
+int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
     Feeder feeder;
     feeder.run = &run;
     std::unique_ptr<Host> host =
@@ -116,10 +116,13 @@ int RunHeadless(const HeadlessRun& run, std::string& error) {
         error = "cannot start the headless host: " + openError;
         return 1;
     }
-    SetHost(host.get());
-    WCHAR commandLine[1] = {0};
-    int result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
-    SetHost(nullptr);
+    setup.host = host.get();
+    int result = 0;
+    {
+        RunScope scope(setup);
+        WCHAR commandLine[1] = {0};
+        result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
+    }
     if (!feeder.failure.empty()) {
         error = feeder.failure;
         return 1;

@@ -28,7 +28,6 @@ struct Session {
     std::uint64_t hookLines = 0;
     FrameHooks installed = {nullptr, nullptr};
     int frontRequests = 0;
-    bool started = false;
     bool traceInput = false;
     std::string failure; // the first write that failed
 };
@@ -207,15 +206,13 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error) {
     return true;
 }
 
-void StartSession(bool traceInput) {
+void StartSession(bool traceInput, RunSetup& setup) {
     session.traceInput = traceInput;
-    session.installed = frameHooks;
-    frameHooks.ShowFrame = TracedShowFrame;
-    frameHooks.ShowFullFrame = TracedShowFullFrame;
-    SetMessageObserver(BeforeMessage);
-    SetMessageDoneObserver(AfterMessage);
-    SetInputObserver(RecordInput);
-    session.started = true;
+    session.installed = setup.hooks;
+    setup.hooks = FrameHooks{TracedShowFrame, TracedShowFullFrame};
+    setup.beforeMessage = BeforeMessage;
+    setup.afterMessage = AfterMessage;
+    setup.input = RecordInput;
 }
 
 void RecordSeed(std::uint32_t seed) {
@@ -235,13 +232,6 @@ int FrontRequests() {
 }
 
 bool EndSession(std::string& error) {
-    if (session.started) {
-        SetMessageObserver(nullptr);
-        SetMessageDoneObserver(nullptr);
-        SetInputObserver(nullptr);
-        frameHooks = session.installed;
-        session.started = false;
-    }
     CloseFile(session.trace, "trace");
     CloseFile(session.record, "record");
     if (!session.failure.empty()) {
