@@ -1,5 +1,5 @@
-// host_test.cpp: the memory host: its feed, events posted from other threads, the end of input,
-// and hosts by name.
+// host_test.cpp: the memory host: its feed, events posted from other threads and the end of
+// input.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,13 +61,6 @@ TEST(HeadlessHost, NeverWaitsWithoutAnIdleWait) {
     std::uint32_t a = host->NowMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     EXPECT_GE(host->NowMs() - a, 10u);
-}
-
-TEST(HostByName, KnownAndUnknownNames) {
-    std::string error;
-    EXPECT_NE(vantrel::CreateHost("headless", error), nullptr);
-    EXPECT_EQ(vantrel::CreateHost("telnet", error), nullptr);
-    EXPECT_NE(error.find("telnet"), std::string::npos);
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 
 namespace vantrel::win {
 
+namespace {
+Host* currentHost = nullptr;
+} // namespace
+
 System& Sys() {
     static System system;
     return system;
@@ -202,6 +206,14 @@ std::uintptr_t ActiveWindow() {
 } // namespace vantrel::win
 
 namespace vantrel {
+
+void SetHost(Host* host) {
+    win::currentHost = host;
+}
+
+Host* CurrentHost() {
+    return win::currentHost;
+}
 
 std::size_t LiveWindows() {
     return win::Sys().windows.Live();

@@ -1,17 +1,14 @@
-// desktop.cpp: the desktop host for the program's entry. Builds without the SDL host too, and
-// then says so.
+// desktop_sdl.cpp: the desktop window for the program's entry, over the SDL host (the desktop
+// target; desktop_none.cpp stands in where there is none).
 #include "app/desktop.h"
 
-#ifdef VANTREL_HAVE_SDL_HOST
 #include <vantrel/sdl_host.h>
-#endif
 
 #include "shell/main_window.h"
 
 namespace vantrel {
 
 std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error) {
-#ifdef VANTREL_HAVE_SDL_HOST
     SdlHostOptions sdl;
     sdl.scale = options.scale ? *options.scale : 0;
     sdl.frameMs = options.frameMs;
@@ -25,11 +22,6 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
         return nullptr;
     }
     return host;
-#else
-    (void)options;
-    error = "this build has no desktop window (it was built without SDL2)";
-    return nullptr;
-#endif
 }
 
 int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup) {
