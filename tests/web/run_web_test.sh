@@ -5,8 +5,9 @@
 # the reason when a tool is missing.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: run_web_test.sh RUNNER WORKDIR" >&2; exit 2; }
-runner=$1
-work=$2
+runner=$(realpath "$1")
+mkdir -p "$2"
+work=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
