@@ -272,7 +272,11 @@ bool LoadEvents(const std::string& path, EventScript& script, std::string& error
 }
 
 std::string FormatEvent(const ScriptEvent& e) {
-    std::string xy = " " + std::to_string(e.x) + " " + std::to_string(e.y);
+    // Appended piece by piece: GCC 12 at -O3 misreads `" " + std::to_string(...)` (-Wrestrict).
+    std::string xy = " ";
+    xy += std::to_string(e.x);
+    xy += ' ';
+    xy += std::to_string(e.y);
     switch (e.kind) {
     case ScriptEvent::Kind::Down:
         return "down" + xy;
