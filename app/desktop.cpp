@@ -15,12 +15,12 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
     SdlHostOptions sdl;
     sdl.scale = options.scale ? *options.scale : 0;
     sdl.frameMs = options.frameMs;
-    std::unique_ptr<Host> host = CreateSdlHost(sdl, &error);
+    std::unique_ptr<Host> host = CreateSdlHost(sdl, error);
     if (!host) {
         return nullptr;
     }
     std::string reason;
-    if (!host->Open(&reason)) {
+    if (!host->Open(reason)) {
         error = "cannot open a window on the display (" + reason + ")";
         return nullptr;
     }

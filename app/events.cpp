@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <vantrel/basics.h>
+
 namespace vantrel {
 namespace {
 
@@ -65,34 +67,17 @@ bool ReadPoint(const std::vector<std::string_view>& words, std::size_t first, in
     return true;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // `CTRL+<letter>` or a plain letter, either case.
 bool ReadKey(std::string_view word, ScriptEvent& event) {
     event.control = false;
-    if (word.size() > 5 && EqualsIgnoringCase(word.substr(0, 5), "CTRL+")) {
+    if (word.size() > 5 && EqualsIgnoringAsciiCase(word.substr(0, 5), std::string_view("CTRL+"))) {
         event.control = true;
         word.remove_prefix(5);
     }
     if (word.size() != 1) {
         return false;
     }
-    char c = word[0];
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 32);
-    }
+    char c = AsciiUpper(word[0]);
     if (c < 'A' || c > 'Z') {
         return false;
     }
@@ -116,8 +101,8 @@ std::string Quoted(std::string_view word) {
 // expected.
 std::string ParseLine(const std::vector<std::string_view>& words, bool firstEvent,
                       EventScript& script, ScriptEvent& event, bool& isEvent) {
-    const int maxScreenX = kScreenPixelsWide - 1;
-    const int maxScreenY = kScreenPixelsHigh - 1;
+    const int maxScreenX = kScreenWidth - 1;
+    const int maxScreenY = kScreenHeight - 1;
     const std::string clientPoint = "X and Y from 0 to " + std::to_string(kMaxClientCoordinate);
     const std::string screenPoint = "X from 0 to " + std::to_string(maxScreenX) +
                                     " and Y from 0 to " + std::to_string(maxScreenY);

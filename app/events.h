@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 namespace vantrel {
 
 struct ScriptEvent {
@@ -37,11 +39,9 @@ struct EventScript {
     std::vector<ScriptEvent> events;
 };
 
-// Client coordinates fill the 16-bit halves of a pen message; screen ones lie on the 240 x 322
-// screen.
+// Client coordinates fill the 16-bit halves of a pen message; screen ones lie on the screen
+// (kScreenWidth x kScreenHeight, vantrel/basics.h).
 inline constexpr int kMaxClientCoordinate = 65535;
-inline constexpr int kScreenPixelsWide = 240;
-inline constexpr int kScreenPixelsHigh = 322;
 inline constexpr std::uint32_t kMaxWaitMs = 600000;
 
 // Parses a whole script. On a malformed line: false, and `error` reads "LINE: expected ...".

@@ -146,7 +146,7 @@ int RunHeadless(const HeadlessRun& run, std::string& error) {
     std::unique_ptr<Host> host =
         MakeHeadlessHost([&feeder](HostEvent& event) { return Feed(feeder, event); });
     std::string openError;
-    if (!host->Open(&openError)) {
+    if (!host->Open(openError)) {
         error = "cannot start the headless host: " + openError;
         return 1;
     }

@@ -21,9 +21,6 @@
 namespace vantrel {
 namespace {
 
-constexpr int kPictureWidth = 240;
-constexpr int kPictureHeight = 270;
-
 struct Session {
     std::FILE* trace = nullptr;
     std::FILE* record = nullptr;
@@ -152,8 +149,8 @@ void RecordInput(const HostEvent& input) {
     if (e.kind == ScriptEvent::Kind::PenDown || e.kind == ScriptEvent::Kind::PenMove ||
         e.kind == ScriptEvent::Kind::PenUp) {
         // The replay refuses positions off the screen; a host clamps, but be sure.
-        e.x = e.x < 0 ? 0 : (e.x >= kScreenPixelsWide ? kScreenPixelsWide - 1 : e.x);
-        e.y = e.y < 0 ? 0 : (e.y >= kScreenPixelsHigh ? kScreenPixelsHigh - 1 : e.y);
+        e.x = e.x < 0 ? 0 : (e.x >= kScreenWidth ? kScreenWidth - 1 : e.x);
+        e.y = e.y < 0 ? 0 : (e.y >= kScreenHeight ? kScreenHeight - 1 : e.y);
     }
     if (session.traceInput) {
         WriteLine(session.trace, EventTraceLine(e), "trace");

@@ -27,7 +27,7 @@ int main() {
     }
 
     std::string error;
-    std::unique_ptr<vantrel::Host> host = vantrel::CreateWebHost(&error);
+    std::unique_ptr<vantrel::Host> host = vantrel::CreateWebHost(error);
     if (!host) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());
         vantrel::ShowGameEnded(1);

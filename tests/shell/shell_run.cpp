@@ -119,7 +119,7 @@ int ShellRun::Run() {
     std::unique_ptr<vantrel::Host> host =
         vantrel::MakeHeadlessHost([this](vantrel::HostEvent& e) { return Next(e); });
     std::string error;
-    EXPECT_TRUE(host->Open(&error)) << error;
+    EXPECT_TRUE(host->Open(error)) << error;
     vantrel::SetHost(host.get());
     vantrel::SetMessageObserver(Observe);
     vantrel::SetMessageDoneObserver(ObserveDone);

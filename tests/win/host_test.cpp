@@ -51,7 +51,7 @@ TEST(HeadlessHost, PostedEventsComeBeforeTheFeedAndWakeAnIdleWait) {
 TEST(HeadlessHost, NeverWaitsWithoutAnIdleWait) {
     auto host = vantrel::MakeHeadlessHost(nullptr);
     std::string error;
-    EXPECT_TRUE(host->Open(&error));
+    EXPECT_TRUE(host->Open(error));
     HostEvent e;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i) {
@@ -65,8 +65,8 @@ TEST(HeadlessHost, NeverWaitsWithoutAnIdleWait) {
 
 TEST(HostByName, KnownAndUnknownNames) {
     std::string error;
-    EXPECT_NE(vantrel::CreateHost("headless", &error), nullptr);
-    EXPECT_EQ(vantrel::CreateHost("telnet", &error), nullptr);
+    EXPECT_NE(vantrel::CreateHost("headless", error), nullptr);
+    EXPECT_EQ(vantrel::CreateHost("telnet", error), nullptr);
     EXPECT_NE(error.find("telnet"), std::string::npos);
 }
 

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 #include "display/frame_painter.h"
 #include "display/full_repaint.h"
 #include "game/game_state.h"
+#include "resources/resource_ids.h"
 #include "shell/shell_state.h"
 
 #ifndef _WIN32
@@ -26,8 +29,8 @@
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 270;
+constexpr int kWidth = vantrel::kPictureWidth;
+constexpr int kHeight = vantrel::kPictureHeight;
 
 // Reads the integers of `"key":[a,b,...]` or `"key":n` from one trace line.
 bool ReadInts(const std::string& line, const char* key, int* out, int count) {
@@ -166,7 +169,7 @@ int main(int argc, char** argv) {
     vantrel::Host* host =
         vantrel::MakeHeadlessHost([](vantrel::HostEvent&) { return false; }).release();
     std::string hostError;
-    if (!host->Open(&hostError)) {
+    if (!host->Open(hostError)) {
         std::fprintf(stderr, "drawcheck: cannot start the headless host: %s\n", hostError.c_str());
         return 1;
     }
@@ -193,7 +196,7 @@ int main(int argc, char** argv) {
         CreateCompatibleBitmap(surface, client.right - client.left, client.bottom - client.top);
     ShellState.backBufferReplaced =
         SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
-    ShellState.tileStripBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(105));
+    ShellState.tileStripBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(TILE_STRIP_RESOURCE));
     ShellState.tileStripSurface = CreateCompatibleDC(surface);
     ShellState.tileStripReplaced =
         SelectObject(ShellState.tileStripSurface, ShellState.tileStripBitmap);

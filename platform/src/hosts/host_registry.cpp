@@ -18,7 +18,7 @@ Host* CurrentHost() {
     return currentHost;
 }
 
-std::unique_ptr<Host> CreateHost(const std::string& name, std::string* error) {
+std::unique_ptr<Host> CreateHost(const std::string& name, std::string& error) {
     if (name == "headless") {
         return MakeHeadlessHost(nullptr);
     }
@@ -30,15 +30,11 @@ std::unique_ptr<Host> CreateHost(const std::string& name, std::string* error) {
         }
         return MakeSdlHost(error);
 #else
-        if (error != nullptr) {
-            *error = "this build has no desktop (SDL2) host";
-        }
+        error = "this build has no desktop (SDL2) host";
         return nullptr;
 #endif
     }
-    if (error != nullptr) {
-        *error = "unknown host '" + name + "' (expected headless or sdl)";
-    }
+    error = "unknown host '" + name + "' (expected headless or sdl)";
     return nullptr;
 }
 

@@ -46,14 +46,8 @@ std::u16string FromWide(LPCWSTR text, std::size_t limit = 4096) {
     return out;
 }
 
-char16_t Fold(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool SameName(const std::u16string& a, const std::u16string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+    return EqualsIgnoringAsciiCase<char16_t>(a, b);
 }
 
 constexpr ATOM kFirstAtom = 0xC000;

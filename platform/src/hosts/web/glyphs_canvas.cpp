@@ -127,7 +127,7 @@ Glyph Render(char32_t code) {
 void Close() {}
 
 const char* MissingMessage() {
-    return "vantrel: the browser gives no canvas to draw text with; text is not drawn\n";
+    return "the browser gives no canvas to draw text with; text is not drawn";
 }
 
 } // namespace vantrel::gdi::face
