@@ -18,7 +18,7 @@ constexpr std::uint32_t kWhite = 0x00FFFFFF;
 class RecordingHost : public vantrel::Host {
   public:
     explicit RecordingHost(std::unique_ptr<vantrel::Host> inner) : inner_(std::move(inner)) {}
-    bool Open(std::string* error) override { return inner_->Open(error); }
+    bool Open(std::string& error) override { return inner_->Open(error); }
     void SetTitle(const std::u16string& title) override { inner_->SetTitle(title); }
     void SetIcon(int w, int h, const std::uint32_t* argb) override { inner_->SetIcon(w, h, argb); }
     bool WaitEvent(vantrel::HostEvent& e, int timeoutMs) override {

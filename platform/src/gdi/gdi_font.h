@@ -54,7 +54,7 @@ Glyph Measure(char32_t code);
 // glyph for one the face lacks.
 void Render(char32_t code, Glyph& glyph);
 void Close();
-// Told once on stderr when Open fails.
+// Told once, as a notice (vantrel/notice.h), when Open fails.
 const char* MissingMessage();
 } // namespace face
 

@@ -3,8 +3,9 @@
 // costs lookups only after its first frame and text that is only measured is never rasterised.
 #include "gdi/gdi_font.h"
 
+#include <vantrel/notice.h>
+
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <unordered_map>
 
@@ -37,7 +38,7 @@ bool FontReady() {
     }
     if (!s.ready && !s.told) {
         s.told = true;
-        std::fputs(face::MissingMessage(), stderr);
+        Notice(face::MissingMessage());
     }
     return s.ready;
 }
