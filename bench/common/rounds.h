@@ -87,8 +87,7 @@ inline std::vector<Result> RunRounds(const std::vector<Figure>& figures, int rou
 }
 
 inline void Print(const std::vector<Result>& results, int rounds) {
-    std::printf("%-28s %10s  %-24s %s\n", "figure", "median ns", "ratio: median [range]",
-                "floor");
+    std::printf("%-28s %10s  %-24s %s\n", "figure", "median ns", "ratio: median [range]", "floor");
     for (const Result& r : results) {
         if (r.floor.empty()) {
             std::printf("%-28s %10.0f  %-24s %s\n", r.name.c_str(), r.medianNs, "(floor)", "");
@@ -97,8 +96,7 @@ inline void Print(const std::vector<Result>& results, int rounds) {
         char ratio[64];
         std::snprintf(ratio, sizeof ratio, "%.2fx [%.2f-%.2f]", r.medianRatio, r.lowRatio,
                       r.highRatio);
-        std::printf("%-28s %10.0f  %-24s %s\n", r.name.c_str(), r.medianNs, ratio,
-                    r.floor.c_str());
+        std::printf("%-28s %10.0f  %-24s %s\n", r.name.c_str(), r.medianNs, ratio, r.floor.c_str());
     }
     std::printf("(%d rounds, interleaved; each ratio against its floor in the same round)\n",
                 rounds);
