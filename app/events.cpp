@@ -178,6 +178,10 @@ std::string ParseLine(const std::vector<std::string_view>& words, bool firstEven
         event.value = static_cast<std::uint32_t>(id);
         return "";
     }
+    if (word == "done") {
+        event.kind = ScriptEvent::Kind::Done;
+        return words.size() == 1 ? "" : "'done' with nothing after it";
+    }
     if (word == "close") {
         event.kind = ScriptEvent::Kind::Close;
         return words.size() == 1 ? "" : "'close' with nothing after it";
@@ -191,8 +195,8 @@ std::string ParseLine(const std::vector<std::string_view>& words, bool firstEven
         event.value = static_cast<std::uint32_t>(ms);
         return "";
     }
-    return "an event (down, move, up, pen, key, command, close, wait-front or a first seed), "
-           "got " +
+    return "an event (down, move, up, pen, done, key, command, close, wait-front or a first "
+           "seed), got " +
            Quoted(word);
 }
 
@@ -286,6 +290,8 @@ std::string FormatEvent(const ScriptEvent& e) {
         return "pen move" + xy;
     case ScriptEvent::Kind::PenUp:
         return "pen up" + xy;
+    case ScriptEvent::Kind::Done:
+        return "done";
     case ScriptEvent::Kind::Key:
         return "key " + KeyName(e);
     case ScriptEvent::Kind::Command:
@@ -312,6 +318,8 @@ std::string EventTraceLine(const ScriptEvent& e) {
         return "{\"event\":\"pen\",\"action\":\"move\"" + PointJson(e) + "}";
     case ScriptEvent::Kind::PenUp:
         return "{\"event\":\"pen\",\"action\":\"up\"" + PointJson(e) + "}";
+    case ScriptEvent::Kind::Done:
+        return "{\"event\":\"done\"}";
     case ScriptEvent::Kind::Key:
         return "{\"event\":\"key\",\"key\":\"" + KeyName(e) + "\"}";
     case ScriptEvent::Kind::Command:

@@ -12,12 +12,13 @@ namespace vantrel {
 
 struct ScriptEvent {
     enum class Kind {
-        Down, // pen messages straight to the main window, client pixels
+        Down, // the stylus at the main window's client pixels, routed as the pen is
         Move,
-        Up,
+        Up,      // where the stylus last was
         PenDown, // the stylus at screen pixels, routed by the window system
         PenMove,
         PenUp,
+        Done,      // a tap on the Done button of the full-screen dialog
         Key,       // a key press, with or without Ctrl
         Command,   // WM_COMMAND with wParam `value` to the main window
         Close,     // WM_CLOSE to the main window

@@ -183,8 +183,9 @@ std::string UsageText() {
            "                   is handled\n"
            "  --desktop NAME   share the named desktop with other headless runs\n"
            "\n"
-           "Events: down X Y | move X Y | up (client pixels); pen down|move|up X Y (screen\n"
-           "pixels); key CTRL+A | key CTRL+Q; command N; close; wait-front MS. '#' starts a\n"
+           "Events: down X Y | move X Y | up (the stylus at client pixels; up where it last\n"
+           "was); pen down|move|up X Y (screen pixels); done (the full-screen box's Done\n"
+           "button); key CTRL+A | key CTRL+Q; command N; close; wait-front MS. '#' starts a\n"
            "comment.\n";
 }
 

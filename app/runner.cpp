@@ -1,6 +1,7 @@
 // runner.cpp: the feed of the headless runner. Each call of the feed is a moment when the queue
 // is empty and no repaint is pending: it notes the screen for --png, traces the next event and
-// hands it to the window system.
+// hands it to the window system. Every stylus event is routed as a player's pen is, so while a
+// box or a menu is up it goes where the pen would.
 #include "app/runner.h"
 
 #include <chrono>
@@ -23,8 +24,9 @@ constexpr int kFrontPollMs = 2;
 struct Feeder {
     const HeadlessRun* run = nullptr;
     std::size_t next = 0;
-    bool keyUpPending = false;
-    HostEvent keyUp;
+    bool secondPending = false; // the key-up of a key, the pen-up of a done
+    HostEvent second;
+    POINT stylus{0, 0}; // where the stylus last was, in screen pixels
     bool waiting = false;
     std::chrono::steady_clock::time_point deadline;
     int frontsUsed = 0;
@@ -43,12 +45,27 @@ HostEvent PostToMain(UINT message, WPARAM wParam, LPARAM lParam) {
     return e;
 }
 
-HostEvent Pen(HostEvent::Kind kind, const ScriptEvent& s) {
+HostEvent Pen(HostEvent::Kind kind, POINT at) {
     HostEvent e;
     e.kind = kind;
-    e.x = s.x;
-    e.y = s.y;
+    e.x = at.x;
+    e.y = at.y;
     return e;
+}
+
+// A client point of the main window on the screen; with no main window, where it would stand.
+POINT OnScreen(const ScriptEvent& s) {
+    POINT p{s.x, s.y};
+    if (!ClientToScreen(MainWindow(), &p)) {
+        p = POINT{s.x, s.y + kBarHeight};
+    }
+    return p;
+}
+
+// The stylus goes to `at` and stays there for the next `up`.
+HostEvent Stylus(Feeder& f, HostEvent::Kind kind, POINT at) {
+    f.stylus = at;
+    return Pen(kind, at);
 }
 
 bool Feed(Feeder& f, HostEvent& out) {
@@ -59,9 +76,9 @@ bool Feed(Feeder& f, HostEvent& out) {
         ReadScreen(f.screen);
         f.haveScreen = true;
     }
-    if (f.keyUpPending) {
-        f.keyUpPending = false;
-        out = f.keyUp;
+    if (f.secondPending) {
+        f.secondPending = false;
+        out = f.second;
         return true;
     }
     if (f.next >= f.run->script.events.size()) {
@@ -98,31 +115,36 @@ bool Feed(Feeder& f, HostEvent& out) {
     TraceEvent(s);
     switch (s.kind) {
     case ScriptEvent::Kind::Down:
-        out = PostToMain(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s.x, s.y));
+        out = Stylus(f, HostEvent::Kind::PenDown, OnScreen(s));
         break;
     case ScriptEvent::Kind::Move:
-        out = PostToMain(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(s.x, s.y));
+        out = Stylus(f, HostEvent::Kind::PenMove, OnScreen(s));
         break;
     case ScriptEvent::Kind::Up:
-        out = PostToMain(WM_LBUTTONUP, 0, 0);
+        out = Stylus(f, HostEvent::Kind::PenUp, f.stylus);
         break;
     case ScriptEvent::Kind::PenDown:
-        out = Pen(HostEvent::Kind::PenDown, s);
+        out = Stylus(f, HostEvent::Kind::PenDown, POINT{s.x, s.y});
         break;
     case ScriptEvent::Kind::PenMove:
-        out = Pen(HostEvent::Kind::PenMove, s);
+        out = Stylus(f, HostEvent::Kind::PenMove, POINT{s.x, s.y});
         break;
     case ScriptEvent::Kind::PenUp:
-        out = Pen(HostEvent::Kind::PenUp, s);
+        out = Stylus(f, HostEvent::Kind::PenUp, POINT{s.x, s.y});
+        break;
+    case ScriptEvent::Kind::Done:
+        out = Stylus(f, HostEvent::Kind::PenDown, DoneButtonPoint());
+        f.second = Pen(HostEvent::Kind::PenUp, f.stylus);
+        f.secondPending = true;
         break;
     case ScriptEvent::Kind::Key:
         out = HostEvent();
         out.kind = HostEvent::Kind::KeyDown;
         out.virtualKey = static_cast<unsigned>(s.letter);
         out.control = s.control;
-        f.keyUp = out;
-        f.keyUp.kind = HostEvent::Kind::KeyUp;
-        f.keyUpPending = true;
+        f.second = out;
+        f.second.kind = HostEvent::Kind::KeyUp;
+        f.secondPending = true;
         break;
     case ScriptEvent::Kind::Command:
         out = PostToMain(WM_COMMAND, s.value, 0);

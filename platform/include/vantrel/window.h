@@ -6,9 +6,11 @@
 // it, SetHost it, and for a shared headless desktop SetDesktopName. A scripted runner turns its
 // lines into host events fed one at a time, each only when the window system asks for input (the
 // queue empty and no repaint pending):
-//   down X Y / move X Y / up   -> PostToMain WM_LBUTTONDOWN (wParam MK_LBUTTON) / WM_MOUSEMOVE
-//                                 (MK_LBUTTON) / WM_LBUTTONUP, lParam MAKELPARAM(X, Y)
+//   down X Y / move X Y / up   -> PenDown / PenMove / PenUp at the main window's client point
+//                                 X, Y made a screen point (ClientToScreen); up where the
+//                                 stylus last was
 //   pen down|move|up X Y       -> PenDown / PenMove / PenUp at screen pixels
+//   done                       -> PenDown then PenUp at DoneButtonPoint()
 //   key CTRL+A                 -> KeyDown then KeyUp, virtualKey 'A', control true
 //   command N                  -> PostToMain WM_COMMAND, wParam N
 //   close                      -> Close
@@ -28,6 +30,10 @@ namespace vantrel {
 // The whole composed screen, kScreenWidth x kScreenHeight pixels (0x00RRGGBB, row 0 at the top):
 // top bar, windows in z-order, menu bar.
 void ReadScreen(std::vector<std::uint32_t>& pixels);
+
+// The screen point at the middle of the Done button that a full-screen dialog shows in the top
+// bar (where a tap does nothing when no such dialog is up).
+POINT DoneButtonPoint();
 
 // How many times the screen has been handed to the host's Present.
 std::uint64_t PresentedFrames();

@@ -62,21 +62,25 @@ std::uintptr_t ActiveDoneDialog() {
 
 void PenDown(int x, int y) {
     System& s = Sys();
-    if (y >= 0 && y < kTopBarHeight && x >= 0 && x < kScreenWidth) {
-        bool onDone = ActiveDoneDialog() != 0 && Contains(DoneButtonRect(), x, y);
-        s.capture = onDone ? CaptureKind::DoneButton : CaptureKind::Swallow;
-        RefreshTopBar();
-        return;
-    }
-    std::uintptr_t hit = HitWindow(x, y);
+    bool onTopBar = y >= 0 && y < kTopBarHeight && x >= 0 && x < kScreenWidth;
+    std::uintptr_t hit = onTopBar ? 0 : HitWindow(x, y);
     std::uintptr_t popup = OpenPopup();
     if (popup != 0 && hit != popup) {
-        // A tap outside an open popup only closes it.
+        // A tap outside an open popup (the top bar, another window, the menu bar and its
+        // button included) only closes it.
         const Window* p = s.windows.Find(popup);
         if (Window* bar = p != nullptr ? s.windows.Find(p->owner) : nullptr) {
             ClosePopup(*bar);
+        } else {
+            DestroyWindow(AsHwnd(popup));
         }
         s.capture = CaptureKind::Swallow;
+        return;
+    }
+    if (onTopBar) {
+        bool onDone = ActiveDoneDialog() != 0 && Contains(DoneButtonRect(), x, y);
+        s.capture = onDone ? CaptureKind::DoneButton : CaptureKind::Swallow;
+        RefreshTopBar();
         return;
     }
     if (hit == 0 || !AllowedNow(hit)) {
