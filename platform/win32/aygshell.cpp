@@ -67,6 +67,36 @@ HWND MakeStandIn(HWND parent, HINSTANCE instance) {
                            instance, NULL);
 }
 
+// The handheld keeps no pixels of a covered window: when a box goes, the windows it uncovers
+// are told to repaint. The desktop keeps them and repaints nothing, so the full-screen box, which
+// covers the game's whole window, hands its owner that repaint itself when it is hidden (EndDialog
+// hides it before it goes) or destroyed while still shown.
+constexpr wchar_t kDialogProcProperty[] = L"VantrelDialogProc";
+
+void UncoverOwner(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    RECT covered;
+    if (owner == NULL || !GetWindowRect(dialog, &covered)) {
+        return;
+    }
+    MapWindowPoints(HWND_DESKTOP, owner, reinterpret_cast<POINT*>(&covered), 2);
+    RedrawWindow(owner, &covered, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+LRESULT CALLBACK FullScreenDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC original = reinterpret_cast<WNDPROC>(GetPropW(dialog, kDialogProcProperty));
+    if (message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0) {
+        UncoverOwner(dialog);
+    } else if (message == WM_DESTROY && IsWindowVisible(dialog)) {
+        UncoverOwner(dialog);
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(dialog, kDialogProcProperty);
+    }
+    return CallWindowProcW(original, dialog, message, wParam, lParam);
+}
+
 } // namespace
 
 extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
@@ -113,6 +143,11 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         return FALSE;
     }
     HWND dialog = info->hDlg;
+    if (GetPropW(dialog, kDialogProcProperty) == NULL) {
+        LONG_PTR original =
+            SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FullScreenDialog));
+        SetPropW(dialog, kDialogProcProperty, reinterpret_cast<HANDLE>(original));
+    }
     UINT frame = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE;
     if (info->dwFlags & SHIDIF_DONEBUTTON) {
         // Done is the only way out, as on the handheld: the close box, whose IDCANCEL the
