@@ -2,7 +2,8 @@
 # windows_shots.sh: screenshots of the Windows build under Wine, in its Windows-like mode
 # (Managed=N: Wine frames, stacks and activates its windows itself) on a private Xvfb display,
 # played through real X input: the game at start, with a gem selected and the About box up, and
-# after Done has closed the box. Each is the game window's area, written as PNG.
+# after Done has closed the box. Each is the game window's area, written as PNG. Fails when the
+# window, the box or the painted frame does not show, or Done does not close the box.
 #   tools/windows_shots.sh [--desktop] [--exe VANTREL.EXE] [--out DIR]
 # --desktop runs the game inside a Wine virtual desktop (explorer /desktop=...) instead; the
 # pictures are then named windows-desktop-*.png. Without --exe the program is built first
@@ -14,7 +15,7 @@ exe=
 out=$root/docs
 desktop=0
 
-usage() { sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2; }
+usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --desktop) desktop=1 ;;
@@ -129,6 +130,10 @@ shot() {
 }
 
 shot start
+# The frame, caption and menu above the client area are painted from the start.
+frame=$(convert "$out/$prefix-start.png" -crop "${WIDTH}x$((client_y - Y))+0+0" -format '%[fx:mean]' info:)
+awk -v m="$frame" 'BEGIN { exit !(m > 0.3) }' ||
+  fail "the caption and the menu are not painted at start (mean brightness $frame)"
 # A gem selected (drawn inverted), then Ctrl+A over it.
 xdotool mousemove $((client_x + 105)) $((client_y + 75)) click 1
 sleep 0.3
