@@ -3,13 +3,15 @@
 // Done button.
 #include <aygshell.h>
 
+#include <vantrel/basics.h>
+
 #undef SetForegroundWindow // the system's own, which the translation below calls
 
 namespace {
 
-constexpr int kClientWidth = 240;
-constexpr int kClientHeight = 270;
-constexpr int kMenuBarHeight = 26; // the handheld's bar, which the shell's placement subtracts
+constexpr int kClientWidth = vantrel::kPictureWidth;
+constexpr int kClientHeight = vantrel::kPictureHeight;
+constexpr int kMenuBarHeight = vantrel::kBarHeight; // which the shell's placement subtracts
 
 // The shell's start-up places the window with MoveWindow(..., FALSE) once it is shown. The
 // handheld's window has no frame; here the menu bar gave it a frame, a caption and a menu, and a

@@ -97,8 +97,11 @@ class RunnerAboutTest : public ::testing::TestWithParam<AboutCase> {};
 
 TEST_P(RunnerAboutTest, StylusWhileTheBoxIsUpReachesTheBoxAndDoneClosesIt) {
     const AboutCase& c = GetParam();
-    std::vector<TraceLine> t = Play(c.name, std::string("down 15 15\nup\n") + c.open + c.whileUp +
-                                                "done\ndown 45 15\nup\n");
+    auto script = [&](const char* whileUp) {
+        return std::string("down 15 15\nup\n") + c.open + whileUp + "done\ndown 45 15\nup\n";
+    };
+    std::vector<TraceLine> t = Play(c.name, script(c.whileUp));
+    std::vector<TraceLine> plain = Play(std::string(c.name) + "Plain", script(""));
     int done = EventAt(t, "{\"event\":\"done\"}");
     ASSERT_GE(done, 0);
     EXPECT_EQ(t[static_cast<std::size_t>(done)].text, "{\"event\":\"done\"}");
@@ -110,6 +113,12 @@ TEST_P(RunnerAboutTest, StylusWhileTheBoxIsUpReachesTheBoxAndDoneClosesIt) {
     ASSERT_LT(static_cast<std::size_t>(done + 1), t.size());
     EXPECT_EQ(t[static_cast<std::size_t>(done + 1)].hook, "WM_PAINT");
     EXPECT_EQ(t[static_cast<std::size_t>(done + 1)].firstCell, 0);
+    // The whole game is as if the stylus had not touched the box.
+    int plainDone = EventAt(plain, "{\"event\":\"done\"}");
+    ASSERT_GE(plainDone, 0);
+    ASSERT_LT(static_cast<std::size_t>(plainDone + 1), plain.size());
+    EXPECT_EQ(t[static_cast<std::size_t>(done + 1)].text,
+              plain[static_cast<std::size_t>(plainDone + 1)].text);
     // The next tap on the neighbour swaps.
     int tap = EventAt(t, "{\"event\":\"down\",\"x\":45", done);
     ASSERT_GT(tap, done);

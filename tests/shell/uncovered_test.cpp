@@ -1,7 +1,7 @@
 // uncovered_test.cpp: a gem selected, then the About box or the Tools menu over it and gone
 // again. The window system asks the main window to repaint what the box or the menu uncovered,
-// so the gem comes back drawn plainly, its selection still in force; the tap that closes the
-// menu does nothing else.
+// so the gem comes back drawn plainly, its selection still in force; the tap or key that closes
+// the menu does nothing else.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,12 +34,13 @@ void CountingShowFrame() {
 }
 
 enum class Opener { CtrlA, AboutCommand, Tools };
+enum class Closer { Done, Tap, Escape };
 
 struct Case {
     const char* name;
     Opener open;
-    bool done;   // closed by the box's Done button, else by a tap at `close`
-    POINT close; // screen pixels
+    Closer closer;
+    POINT tap; // screen pixels, for Closer::Tap
 };
 
 // The screen's and the back buffer's picture of the cell: the plain gem?
@@ -109,11 +110,16 @@ TEST_P(UncoveredTest, TheGemComesBackPlainAndStaysSelected) {
         before = GameState;
         mark = run.Log().size();
     });
-    if (c.done) {
-        POINT done = vantrel::DoneButtonPoint();
-        run.PenTap(done.x, done.y);
-    } else {
-        run.PenTap(c.close.x, c.close.y);
+    switch (c.closer) {
+    case Closer::Done:
+        run.PenTap(vantrel::DoneButtonPoint().x, vantrel::DoneButtonPoint().y);
+        break;
+    case Closer::Tap:
+        run.PenTap(c.tap.x, c.tap.y);
+        break;
+    case Closer::Escape:
+        run.Key(0x1B, false);
+        break;
     }
     run.Check([&] {
         EXPECT_EQ(vantrel::LiveWindows(), 2u) << "the box or the menu is gone";
@@ -139,13 +145,43 @@ TEST_P(UncoveredTest, TheGemComesBackPlainAndStaysSelected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Closers, UncoveredTest,
-    ::testing::Values(Case{"AboutByCtrlA", Opener::CtrlA, true, {}},
-                      Case{"AboutByCommand", Opener::AboutCommand, true, {}},
-                      Case{"MenuByTapOnTheTopBar", Opener::Tools, false, {100, 10}},
-                      Case{"MenuByTapOnTheBoard", Opener::Tools, false, {200, 100}},
-                      Case{"MenuByTapOnTheStatusRow", Opener::Tools, false, {200, 281}},
-                      Case{"MenuByTapOnTheBarBesideTools", Opener::Tools, false, {200, 309}},
-                      Case{"MenuBySecondTapOnTools", Opener::Tools, false, kTools}),
+    ::testing::Values(Case{"AboutByCtrlA", Opener::CtrlA, Closer::Done, {}},
+                      Case{"AboutByCommand", Opener::AboutCommand, Closer::Done, {}},
+                      Case{"MenuByTapOnTheTopBar", Opener::Tools, Closer::Tap, {100, 10}},
+                      Case{"MenuByTapOnTheBoard", Opener::Tools, Closer::Tap, {200, 100}},
+                      Case{"MenuByTapOnTheStatusRow", Opener::Tools, Closer::Tap, {200, 281}},
+                      Case{"MenuByTapOnTheBarBesideTools", Opener::Tools, Closer::Tap, {200, 309}},
+                      Case{"MenuBySecondTapOnTools", Opener::Tools, Closer::Tap, kTools},
+                      Case{"MenuByEscape", Opener::Tools, Closer::Escape, {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// While the menu is open it takes the keys: Ctrl+A opens no box beneath it, and Escape, which
+// closes it, reaches no window either.
+TEST(UncoveredMenuTest, AnOpenMenuTakesTheKeys) {
+    ShellRun run(11);
+    int dialogs = 0;
+    run.OnMessage(
+        [&](const LoggedMessage& m) { dialogs += m.message == WM_INITDIALOG && !m.done ? 1 : 0; });
+    run.PenTap(kTools.x, kTools.y);
+    std::size_t mark = 0;
+    run.Check([&] { mark = run.Log().size(); });
+    run.Key('A', true);
+    run.Check([&] {
+        EXPECT_EQ(dialogs, 0) << "Ctrl+A opened the box under the menu";
+        EXPECT_EQ(vantrel::LiveWindows(), 3u) << "the menu is still open";
+    });
+    run.Key(0x1B, false);
+    run.Check([&] {
+        EXPECT_EQ(vantrel::LiveWindows(), 2u) << "Escape did not close the menu";
+        EXPECT_EQ(run.Find(nullptr, WM_KEYDOWN, false, mark), -1);
+        EXPECT_EQ(run.Find(nullptr, WM_COMMAND, false, mark), -1);
+    });
+    // With the menu gone, Ctrl+A works again.
+    run.Key('A', true);
+    run.Check([&] { EXPECT_EQ(dialogs, 1); });
+    POINT done = vantrel::DoneButtonPoint();
+    run.PenTap(done.x, done.y);
+    EXPECT_EQ(run.Run(), 0);
+}
 
 } // namespace

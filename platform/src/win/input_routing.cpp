@@ -1,12 +1,15 @@
 // input_routing.cpp: turns the host's events into messages: the pen to the topmost window under
 // it (held by that window from down to up), keys to the active window with the key state kept
-// for the accelerators, and the host's own requests. Calls the message queue only.
+// for the accelerators (to an open menu first), and the host's own requests. Calls the message
+// queue and the menu bar's popup.
 #include <windows.h>
 
 #include "win/win_state.h"
 
 namespace vantrel::win {
 namespace {
+
+constexpr unsigned kVkEscape = 0x1B;
 
 bool Contains(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -147,6 +150,16 @@ void Key(const HostEvent& e, bool down) {
     s.keys[0x12] = e.alt; // VK_MENU
     if (e.virtualKey < s.keys.size()) {
         s.keys[e.virtualKey] = down;
+    }
+    if (std::uintptr_t popup = OpenPopup()) {
+        // An open menu takes the keys, as it does while the system tracks it: Escape closes it
+        // and no other key reaches a window (so no accelerator opens a box beneath it).
+        const Window* p = s.windows.Find(popup);
+        Window* bar = p != nullptr ? s.windows.Find(p->owner) : nullptr;
+        if (down && e.virtualKey == kVkEscape && bar != nullptr) {
+            ClosePopup(*bar);
+        }
+        return;
     }
     std::uintptr_t target = ActiveWindow();
     if (s.windows.Find(target) == nullptr) {
