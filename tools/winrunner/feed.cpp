@@ -5,6 +5,8 @@
 // is waiting, in the main loop and in the About box's own loop alike.
 #include "tools/winrunner/feed.h"
 
+#include <vantrel/basics.h>
+
 #include "tools/winrunner/watch.h"
 
 namespace winrunner {
@@ -12,9 +14,10 @@ namespace {
 
 using vantrel::ScriptEvent;
 
-constexpr int kClientWidth = 240;
-constexpr int kClientHeight = 270;
-constexpr int kTopBarHeight = 26; // the handheld's screen pixels start above the game window
+// The game window's client area, and the handheld's top bar above it on the handheld's screen.
+constexpr int kClientWidth = vantrel::kPictureWidth;
+constexpr int kClientHeight = vantrel::kPictureHeight;
+constexpr int kTopBarHeight = vantrel::kBarHeight;
 constexpr UINT kIdleMs = USER_TIMER_MINIMUM;
 
 struct Feed {
@@ -26,7 +29,6 @@ struct Feed {
     UINT secondCount = 0;
     UINT_PTR timer = 0;
     bool finished = false;
-    bool closePosted = false;
     std::string failure;
 };
 

@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantrel_winrunner: %s: cannot write the trace file\n", argv[2]);
         return 2;
     }
+    if (!winrunner::RuntimeSeedFound()) {
+        std::fprintf(stderr, "vantrel_winrunner: the C runtime's srand is not in msvcrt.dll\n");
+        return 1;
+    }
     if (script.seed) {
         winrunner::ForceSeed(*script.seed);
     }

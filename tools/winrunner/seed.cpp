@@ -8,7 +8,18 @@ namespace winrunner {
 namespace {
 bool forced = false;
 std::uint32_t forcedSeed = 0;
+
+using Srand = void(__cdecl*)(unsigned int);
+Srand RuntimeSrand() {
+    static Srand real = reinterpret_cast<Srand>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "srand")));
+    return real;
+}
 } // namespace
+
+bool RuntimeSeedFound() {
+    return RuntimeSrand() != nullptr;
+}
 
 void ForceSeed(std::uint32_t seed) {
     forced = true;
@@ -20,10 +31,7 @@ void ForceSeed(std::uint32_t seed) {
 // Defined here, so the game's calls come to this one and not to the runtime's; the runtime's
 // own is found by name in the library that exports it.
 extern "C" void __cdecl srand(unsigned int seed) {
-    using Srand = void(__cdecl*)(unsigned int);
-    static Srand real = reinterpret_cast<Srand>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "srand")));
-    if (real != nullptr) {
-        real(winrunner::forced ? winrunner::forcedSeed : seed);
+    if (winrunner::RuntimeSeedFound()) {
+        winrunner::RuntimeSrand()(winrunner::forced ? winrunner::forcedSeed : seed);
     }
 }
