@@ -7,7 +7,9 @@ if(TARGET SDL2::SDL2)
     ${CMAKE_CURRENT_LIST_DIR}/host_sdl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_sdl_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_sdl_keys.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/host_sdl_layout.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/host_sdl_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_sdl_settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_sdl_window.cpp)
   target_include_directories(vantrel_host_sdl PUBLIC ${PROJECT_SOURCE_DIR}/platform/include
                              PRIVATE ${PROJECT_SOURCE_DIR}/platform/src)
   target_link_libraries(vantrel_host_sdl PUBLIC vantrel_platform PRIVATE SDL2::SDL2)
