@@ -1,6 +1,9 @@
 // host_sdl_settings.cpp: the remembered window settings: where the file lives, its few lines of
-// text, and the atomic write (temporary file, flush to disk, rename). Calls POSIX file functions.
+// text, and the atomic write (temporary file, flush to disk, rename). Calls POSIX file functions
+// and tells what it ignores or cannot do through Notice.
 #include "hosts/host_sdl_settings.h"
+
+#include <vantrel/notice.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,8 +170,7 @@ WindowSettings LoadSettings(const std::string& path, bool& mayReplace) {
     if (file == nullptr) {
         if (errno != ENOENT) {
             mayReplace = false;
-            std::fprintf(stderr, "vantrel: ignoring %s: %s (it is left as it is)\n", path.c_str(),
-                         std::strerror(errno));
+            Notice("ignoring " + path + ": " + std::strerror(errno) + " (it is left as it is)");
         }
         return settings;
     }
@@ -188,8 +190,7 @@ WindowSettings LoadSettings(const std::string& path, bool& mayReplace) {
         return settings;
     }
     mayReplace = false;
-    std::fprintf(stderr, "vantrel: ignoring %s: %s (it is left as it is)\n", path.c_str(),
-                 reason.c_str());
+    Notice("ignoring " + path + ": " + reason + " (it is left as it is)");
     return WindowSettings{};
 }
 
@@ -207,8 +208,7 @@ bool SaveSettings(const std::string& path, const WindowSettings& settings) {
     }
     ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
-        std::fprintf(stderr, "vantrel: cannot save the window's settings in %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+        Notice("cannot save the window's settings in " + path + ": " + std::strerror(errno));
         if (fd >= 0) {
             unlink(temp.c_str());
         }

@@ -3,7 +3,9 @@
 // the size the desktop gives. Calls SDL.
 #include "hosts/host_sdl_window.h"
 
-#include <cstdio>
+#include <vantrel/notice.h>
+
+#include <string>
 
 namespace vantrel::sdl {
 
@@ -53,8 +55,8 @@ bool SetFullScreen(SDL_Window* window, bool on) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        std::fprintf(stderr, "vantrel: cannot %s full screen (%s)\n", on ? "enter" : "leave",
-                     SDL_GetError());
+        Notice(std::string("cannot ") + (on ? "enter" : "leave") + " full screen (" + SDL_GetError() +
+               ")");
         return false;
     }
     return true;

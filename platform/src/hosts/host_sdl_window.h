@@ -18,7 +18,7 @@ WindowKey WindowKeyFor(SDL_Keycode key, bool fullScreen, bool dialogOpen);
 // Full screen as the desktop knows it: asked for with F11 here or by the window manager.
 bool IsFullScreen(SDL_Window* window);
 // Covers the whole display at the desktop's own mode (no mode change), or returns to the window;
-// false, with one line on stderr, when SDL refuses.
+// false, with one line told (Notice), when SDL refuses.
 bool SetFullScreen(SDL_Window* window, bool on);
 
 } // namespace vantrel::sdl

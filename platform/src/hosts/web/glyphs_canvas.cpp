@@ -2,7 +2,7 @@
 // drawn once with the page's canvas (fillText of the sans-serif face at the handheld's small size
 // into an offscreen canvas) and read back, its alpha cut to one bit at half coverage, for the
 // drawing layer's glyph cache: the page shows the same crisp, grey-free text as the desktop.
-// Takes the place of gdi_font.cpp when VANTREL_CANVAS_GLYPHS is on.
+// Takes the place of gdi_font.cpp in the web target (cmake/targets/web.cmake).
 #include "gdi/gdi_font.h"
 
 #include <emscripten.h>
@@ -129,7 +129,7 @@ Glyph Render(char32_t code) {
 void Close() {}
 
 const char* MissingMessage() {
-    return "vantrel: the browser gives no canvas to draw text with; text is not drawn\n";
+    return "the browser gives no canvas to draw text with; text is not drawn";
 }
 
 } // namespace vantrel::gdi::face
