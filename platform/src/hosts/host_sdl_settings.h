@@ -23,8 +23,8 @@ bool ParseSettings(const std::string& text, WindowSettings& settings, std::strin
 std::string FormatSettings(const WindowSettings& settings);
 
 // A missing file gives no settings and says nothing; a broken or foreign one (or one too large
-// to be ours, or one that cannot be read) is ignored with one line told (Notice). `mayReplace` tells
-// whether saving may put a file in its place: not over one that was not ours to read, which
+// to be ours, or one that cannot be read) is ignored with one line told (Notice). `mayReplace`
+// tells whether saving may put a file in its place: not over one that was not ours to read, which
 // stays as it is.
 WindowSettings LoadSettings(const std::string& path, bool& mayReplace);
 // Writes a temporary file beside it and renames it over the old one, so a reader sees the old

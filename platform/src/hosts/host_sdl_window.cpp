@@ -55,8 +55,8 @@ bool SetFullScreen(SDL_Window* window, bool on) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Notice(std::string("cannot ") + (on ? "enter" : "leave") + " full screen (" + SDL_GetError() +
-               ")");
+        Notice(std::string("cannot ") + (on ? "enter" : "leave") + " full screen (" +
+               SDL_GetError() + ")");
         return false;
     }
     return true;
