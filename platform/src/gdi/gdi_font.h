@@ -9,8 +9,10 @@
 
 namespace vantrel::gdi {
 
-// A glyph: its advance as soon as it is measured, and its antialiased ink (coverage 0..255,
-// `rows` x `width`, placed by `left` and `top`) once it is first drawn.
+// A one-bit glyph: its advance as soon as it is measured, and its ink (coverage 255 or 0, `rows`
+// x `width`, placed by `left` and `top`) once it is first drawn. Text has no grey edges, so
+// enlarged with the picture it stays crisp, and a host's own smoothing never changes the game's
+// picture.
 struct Glyph {
     bool inked = false; // width, rows, left, top and coverage are filled in
     int width = 0;
@@ -46,6 +48,10 @@ void ResetFontForTesting(bool withoutFont);
 namespace face {
 // The handheld's small system font is 8 points at its 96 dots per inch: an 11-pixel em.
 inline constexpr int kPixelSize = 11;
+// A source that can only give grey coverage (the browser's canvas) counts a pixel as ink from
+// half coverage up: of every threshold this one comes closest to FreeType's own monochrome
+// rendering of the same face.
+inline constexpr unsigned kInkThreshold = 128;
 // Opens the face and fills its metrics; false when there is none.
 bool Open(FontMetrics& metrics);
 // Measures one code point (its advance); zero for one the face lacks.
