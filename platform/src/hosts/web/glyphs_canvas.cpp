@@ -36,10 +36,14 @@ EM_JS(int, vantrel_glyphs_open, (int pixelSize, int* metrics), {
     return 1;
 });
 
-// The advance of a code point alone, in pixels: all that laying out text needs.
+// The advance of a code point alone, in pixels: all that laying out text needs. The metrics are
+// kept for the glyph's first drawing, so no glyph is measured twice.
 EM_JS(int, vantrel_glyph_advance, (int code), {
     var g = Module.vantrelGlyphs;
-    return Math.round(g.context.measureText(String.fromCodePoint(code)).width);
+    var m = g.context.measureText(String.fromCodePoint(code));
+    g.measured = g.measured || new Map();
+    g.measured.set(code, m);
+    return Math.round(m.width);
 });
 
 // Measures a code point and keeps it for vantrel_glyph_draw: writes width, rows, left, top and
@@ -47,7 +51,12 @@ EM_JS(int, vantrel_glyph_advance, (int code), {
 EM_JS(void, vantrel_glyph_measure, (int code, int maxSide, int* box), {
     var g = Module.vantrelGlyphs;
     var text = String.fromCodePoint(code);
-    var m = g.context.measureText(text);
+    var m = g.measured && g.measured.get(code);
+    if (m === undefined) {
+        m = g.context.measureText(text);
+    } else {
+        g.measured.delete(code);
+    }
     var x0 = Math.floor(-m.actualBoundingBoxLeft) - 1;
     var x1 = Math.ceil(m.actualBoundingBoxRight) + 1;
     var y0 = Math.floor(-m.actualBoundingBoxAscent) - 1;
