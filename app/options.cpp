@@ -156,25 +156,29 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     return true;
 }
 
+// Laid out as help2man reads it, since the man page is made from it: "Usage:" and "or:" lines,
+// then headed lists of options, each heading a line of its own ending in a colon.
 std::string UsageText() {
-    return "usage: vantrel [--seed N] [--trace FILE] [--record FILE] [--scale N] [--frame-ms MS]\n"
-           "       vantrel --headless [--seed N] [--events FILE] [--trace FILE] [--frames DIR]\n"
-           "               [--png FILE] [--record FILE] [--desktop NAME]\n"
+    return "Usage: vantrel [OPTION]...\n"
+           "  or:  vantrel --headless [--events FILE] [--png FILE] [OPTION]...\n"
+           "Plays the game in a window on the desktop or, with --headless, plays an events\n"
+           "file without a display and writes what it drew.\n"
            "\n"
-           "Plays the game in a window on the desktop, or headless from an events file.\n"
-           "\n"
+           "Options:\n"
            "  --help           show this text and exit\n"
            "  --version        show the version and exit\n"
            "  --seed N         seed the gems with N (0 to 4294967295) instead of the clock\n"
-           "  --trace FILE     write every event and frame's game state to FILE as JSON Lines\n"
+           "  --trace FILE     write each event and frame's game state to FILE as JSON Lines\n"
            "  --record FILE    write the input as an events file that --headless --events\n"
-           "                   replays (with the seed used, taken from the clock if not given)\n"
-           "desktop window:\n"
+           "                   replays (with the seed used, from the clock if not given)\n"
+           "\n"
+           "Desktop window:\n"
            "  --scale N        show the screen N times larger (1 to 8; default: the largest\n"
            "                   up to 4 that fits the display)\n"
-           "  --frame-ms MS    hold each frame MS milliseconds (0 to 1000, fractions allowed;\n"
-           "                   0: as fast as drawing goes; default 16.667)\n"
-           "headless:\n"
+           "  --frame-ms MS    hold each frame MS milliseconds (0 to 1000, fractions\n"
+           "                   allowed; 0: as fast as drawing goes; default 16.667)\n"
+           "\n"
+           "Headless:\n"
            "  --headless       run without a display, fed by the events file\n"
            "  --events FILE    the events to play, one a line (a first line 'seed N' sets\n"
            "                   the seed when --seed is not given)\n"
@@ -183,9 +187,21 @@ std::string UsageText() {
            "                   is handled\n"
            "  --desktop NAME   share the named desktop with other headless runs\n"
            "\n"
-           "Events: down X Y | move X Y | up (client pixels); pen down|move|up X Y (screen\n"
-           "pixels); key CTRL+A | key CTRL+Q; command N; close; wait-front MS. '#' starts a\n"
-           "comment.\n";
+           "Events:\n"
+           "  down X Y, move X Y, up     the pen in the game window's own pixels\n"
+           "  pen down|move|up X Y       the pen in screen pixels (the board starts at y 26)\n"
+           "  key CTRL+A, key CTRL+Q     About, Exit\n"
+           "  command N                  the menu command N\n"
+           "  close                      close the window\n"
+           "  wait-front MS              wait up to MS ms for a second start to call it\n"
+           "  '#' starts a comment.\n"
+           "\n"
+           "Examples:\n"
+           "  vantrel --scale 3\n"
+           "         play in a window three times the handheld screen's size\n"
+           "\n"
+           "  vantrel --headless --events game.txt --png game.png\n"
+           "         play game.txt without a display and keep its last screen in game.png\n";
 }
 
 } // namespace vantrel

@@ -37,7 +37,7 @@ void PngSize(const std::string& bytes, unsigned& width, unsigned& height) {
 TEST(ProgramTest, HelpAndVersion) {
     ProgramResult help = RunProgram({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: vantrel", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: vantrel", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     EXPECT_EQ(help.err, "");
     ProgramResult version = RunProgram({"--version"});
