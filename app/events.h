@@ -1,12 +1,17 @@
 // events.h: the scripted runner's events file: one event a line, read whole and checked before
-// anything is played, and written back by the desktop's recorder. Plain C++, no platform calls.
+// anything is played, and written back by the desktop's recorder. Plain C++ over the host's
+// event record; no platform calls.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <vantrel/basics.h>
+#include <vantrel/host.h>
 
 namespace vantrel {
 
@@ -32,16 +37,45 @@ struct ScriptEvent {
     int line = 0; // where it stands in the file, from 1
 };
 
+// What follows an event's words on its line.
+enum class Operand {
+    None,
+    ClientPoint,  // X Y, each 0 to kMaxClientCoordinate
+    ScreenPoint,  // X Y on the screen
+    Key,          // CTRL+<letter> or <letter>, either case
+    Number,       // N, 0 to 4294967295
+    Milliseconds, // MS, 0 to kMaxWaitMs
+};
+
+// One form of the events file, the one place an event is named: the parser, the writer, the
+// trace, the runner, the recorder and --help all read this table (events.cpp).
+struct EventForm {
+    ScriptEvent::Kind kind;
+    std::string_view words; // as the file spells it: "down", "pen down"; the trace's "event"
+                            // is the first word and its "action" the second
+    Operand operand;
+    std::string_view traceName; // the trace's name for a Number or Milliseconds operand
+    HostEvent::Kind input;      // what the runner hands the window system, and the input the
+                                // recorder writes back as this form (PostToMain: not recorded)
+    std::uint32_t message;      // for PostToMain: the message, its wParam (a Number operand
+    std::uint32_t wParam;       // gives the wParam) and a ClientPoint operand the lParam
+};
+
+// Every form, in the order --help lists them.
+std::span<const EventForm> EventForms();
+const EventForm& FormOf(ScriptEvent::Kind kind);
+
+// The forms as --help lists them: "down X Y | move X Y | up | pen down X Y | ...".
+std::string EventSyntax();
+
 struct EventScript {
     std::optional<std::uint32_t> seed; // from a first line `seed N`
     std::vector<ScriptEvent> events;
 };
 
-// Client coordinates fill the 16-bit halves of a pen message; screen ones lie on the 240 x 322
-// screen.
+// Client coordinates fill the 16-bit halves of a pen message; screen ones lie on the screen
+// (kScreenWidth x kScreenHeight, vantrel/basics.h).
 inline constexpr int kMaxClientCoordinate = 65535;
-inline constexpr int kScreenPixelsWide = 240;
-inline constexpr int kScreenPixelsHigh = 322;
 inline constexpr std::uint32_t kMaxWaitMs = 600000;
 
 // Parses a whole script. On a malformed line: false, and `error` reads "LINE: expected ...".

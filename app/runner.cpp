@@ -34,23 +34,6 @@ struct Feeder {
     std::string failure;
 };
 
-HostEvent PostToMain(UINT message, WPARAM wParam, LPARAM lParam) {
-    HostEvent e;
-    e.kind = HostEvent::Kind::PostToMain;
-    e.message = message;
-    e.wParam = wParam;
-    e.lParam = lParam;
-    return e;
-}
-
-HostEvent Pen(HostEvent::Kind kind, const ScriptEvent& s) {
-    HostEvent e;
-    e.kind = kind;
-    e.x = s.x;
-    e.y = s.y;
-    return e;
-}
-
 bool Feed(Feeder& f, HostEvent& out) {
     if (f.finished) {
         return false;
@@ -96,64 +79,50 @@ bool Feed(Feeder& f, HostEvent& out) {
     }
     ++f.next;
     TraceEvent(s);
-    switch (s.kind) {
-    case ScriptEvent::Kind::Down:
-        out = PostToMain(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s.x, s.y));
-        break;
-    case ScriptEvent::Kind::Move:
-        out = PostToMain(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(s.x, s.y));
-        break;
-    case ScriptEvent::Kind::Up:
-        out = PostToMain(WM_LBUTTONUP, 0, 0);
-        break;
-    case ScriptEvent::Kind::PenDown:
-        out = Pen(HostEvent::Kind::PenDown, s);
-        break;
-    case ScriptEvent::Kind::PenMove:
-        out = Pen(HostEvent::Kind::PenMove, s);
-        break;
-    case ScriptEvent::Kind::PenUp:
-        out = Pen(HostEvent::Kind::PenUp, s);
-        break;
-    case ScriptEvent::Kind::Key:
-        out = HostEvent();
-        out.kind = HostEvent::Kind::KeyDown;
+    // What the event hands the window system stands in its row of the events table.
+    const EventForm& form = FormOf(s.kind);
+    out = HostEvent();
+    out.kind = form.input;
+    out.message = form.message;
+    out.wParam = form.operand == Operand::Number ? s.value : form.wParam;
+    if (form.operand == Operand::ClientPoint) {
+        out.lParam = MAKELPARAM(s.x, s.y);
+    } else if (form.operand == Operand::ScreenPoint) {
+        out.x = s.x;
+        out.y = s.y;
+    } else if (form.operand == Operand::Key) {
+        // A key is pressed and let go.
         out.virtualKey = static_cast<unsigned>(s.letter);
         out.control = s.control;
         f.keyUp = out;
         f.keyUp.kind = HostEvent::Kind::KeyUp;
         f.keyUpPending = true;
-        break;
-    case ScriptEvent::Kind::Command:
-        out = PostToMain(WM_COMMAND, s.value, 0);
-        break;
-    case ScriptEvent::Kind::Close:
-        out = HostEvent();
-        out.kind = HostEvent::Kind::Close;
+    }
+    if (out.kind == HostEvent::Kind::Close) {
         f.finished = true;
-        break;
-    case ScriptEvent::Kind::WaitFront:
-        break;
     }
     return true;
 }
 
 } // namespace
 
-int RunHeadless(const HeadlessRun& run, std::string& error) {
+int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
     Feeder feeder;
     feeder.run = &run;
     std::unique_ptr<Host> host =
         MakeHeadlessHost([&feeder](HostEvent& event) { return Feed(feeder, event); });
     std::string openError;
-    if (!host->Open(&openError)) {
+    if (!host->Open(openError)) {
         error = "cannot start the headless host: " + openError;
         return 1;
     }
-    SetHost(host.get());
-    WCHAR commandLine[1] = {0};
-    int result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
-    SetHost(nullptr);
+    setup.host = host.get();
+    int result = 0;
+    {
+        RunScope scope(setup);
+        WCHAR commandLine[1] = {0};
+        result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
+    }
     if (!feeder.failure.empty()) {
         error = feeder.failure;
         return 1;

@@ -21,9 +21,6 @@
 namespace vantrel {
 namespace {
 
-constexpr int kPictureWidth = 240;
-constexpr int kPictureHeight = 270;
-
 struct Session {
     std::FILE* trace = nullptr;
     std::FILE* record = nullptr;
@@ -31,7 +28,6 @@ struct Session {
     std::uint64_t hookLines = 0;
     FrameHooks installed = {nullptr, nullptr};
     int frontRequests = 0;
-    bool started = false;
     bool traceInput = false;
     std::string failure; // the first write that failed
 };
@@ -120,40 +116,32 @@ void RecordInput(const HostEvent& input) {
     if (session.record == nullptr && !session.traceInput) {
         return;
     }
-    ScriptEvent e;
-    e.x = input.x;
-    e.y = input.y;
-    switch (input.kind) {
-    case HostEvent::Kind::PenDown:
-        e.kind = ScriptEvent::Kind::PenDown;
-        break;
-    case HostEvent::Kind::PenMove:
-        e.kind = ScriptEvent::Kind::PenMove;
-        break;
-    case HostEvent::Kind::PenUp:
-        e.kind = ScriptEvent::Kind::PenUp;
-        break;
-    case HostEvent::Kind::KeyDown:
+    if (input.kind == HostEvent::Kind::KeyDown &&
+        (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt)) {
         // Only letters with Ctrl or alone can matter to the game (its accelerators match Shift
         // and Alt exactly, and want neither); the replay presses and lets go.
-        if (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt) {
-            return;
-        }
-        e.kind = ScriptEvent::Kind::Key;
-        e.letter = static_cast<char>(input.virtualKey);
-        e.control = input.control;
-        break;
-    case HostEvent::Kind::Close:
-        e.kind = ScriptEvent::Kind::Close;
-        break;
-    default:
         return;
     }
-    if (e.kind == ScriptEvent::Kind::PenDown || e.kind == ScriptEvent::Kind::PenMove ||
-        e.kind == ScriptEvent::Kind::PenUp) {
+    // The form whose replay hands the window system this input.
+    const EventForm* form = nullptr;
+    for (const EventForm& f : EventForms()) {
+        if (f.input == input.kind && f.input != HostEvent::Kind::PostToMain &&
+            f.input != HostEvent::Kind::Wake) {
+            form = &f;
+        }
+    }
+    if (form == nullptr) {
+        return;
+    }
+    ScriptEvent e;
+    e.kind = form->kind;
+    if (form->operand == Operand::ScreenPoint) {
         // The replay refuses positions off the screen; a host clamps, but be sure.
-        e.x = e.x < 0 ? 0 : (e.x >= kScreenPixelsWide ? kScreenPixelsWide - 1 : e.x);
-        e.y = e.y < 0 ? 0 : (e.y >= kScreenPixelsHigh ? kScreenPixelsHigh - 1 : e.y);
+        e.x = input.x < 0 ? 0 : (input.x >= kScreenWidth ? kScreenWidth - 1 : input.x);
+        e.y = input.y < 0 ? 0 : (input.y >= kScreenHeight ? kScreenHeight - 1 : input.y);
+    } else if (form->operand == Operand::Key) {
+        e.letter = static_cast<char>(input.virtualKey);
+        e.control = input.control;
     }
     if (session.traceInput) {
         WriteLine(session.trace, EventTraceLine(e), "trace");
@@ -218,15 +206,13 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error) {
     return true;
 }
 
-void StartSession(bool traceInput) {
+void StartSession(bool traceInput, RunSetup& setup) {
     session.traceInput = traceInput;
-    session.installed = frameHooks;
-    frameHooks.ShowFrame = TracedShowFrame;
-    frameHooks.ShowFullFrame = TracedShowFullFrame;
-    SetMessageObserver(BeforeMessage);
-    SetMessageDoneObserver(AfterMessage);
-    SetInputObserver(RecordInput);
-    session.started = true;
+    session.installed = setup.hooks;
+    setup.hooks = FrameHooks{TracedShowFrame, TracedShowFullFrame};
+    setup.beforeMessage = BeforeMessage;
+    setup.afterMessage = AfterMessage;
+    setup.input = RecordInput;
 }
 
 void RecordSeed(std::uint32_t seed) {
@@ -246,13 +232,6 @@ int FrontRequests() {
 }
 
 bool EndSession(std::string& error) {
-    if (session.started) {
-        SetMessageObserver(nullptr);
-        SetMessageDoneObserver(nullptr);
-        SetInputObserver(nullptr);
-        frameHooks = session.installed;
-        session.started = false;
-    }
     CloseFile(session.trace, "trace");
     CloseFile(session.record, "record");
     if (!session.failure.empty()) {

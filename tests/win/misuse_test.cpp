@@ -347,8 +347,10 @@ TEST_F(WinMisuseTest, ATemplateCutShortInAResourceIsNotReadPastIt) {
             // Exactly as long as its last entry, so a read past the entry leaves the image.
             images.emplace_back(image.begin(),
                                 image.begin() + (image.size() - (4 - data.size() % 4) % 4));
-            HINSTANCE module = vantrel::RegisterModule(images.back().data(), images.back().size());
-            ASSERT_NE(module, nullptr);
+            std::string error;
+            HINSTANCE module =
+                vantrel::RegisterModule(images.back().data(), images.back().size(), error);
+            ASSERT_NE(module, nullptr) << error;
             HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(type));
             auto tmpl = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(module, found)));
             ASSERT_NE(tmpl, nullptr);

@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 #include "handles.h"
 #include "hosts/host.h"
 #include "vantrel/window.h"
 
 namespace vantrel::win {
+
+using vantrel::Intersect;
+using vantrel::IsEmpty;
+using vantrel::Union;
 
 inline constexpr int kTopBarHeight = kBarHeight;
 inline constexpr int kMenuBarHeight = kBarHeight;
@@ -167,9 +173,6 @@ void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL NextMessage(MSG& msg);
 
 // Screen (screen.cpp).
-RECT Intersect(const RECT& a, const RECT& b);
-RECT Union(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& r);
 void MarkScreenDirty(const RECT& screenRect);
 void MarkWindowDirty(const Window& w);
 void PresentPending();

@@ -11,6 +11,10 @@
 
 namespace vantrel::win {
 
+namespace {
+Host* currentHost = nullptr;
+} // namespace
+
 System& Sys() {
     static System system;
     return system;
@@ -46,14 +50,8 @@ std::u16string FromWide(LPCWSTR text, std::size_t limit = 4096) {
     return out;
 }
 
-char16_t Fold(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool SameName(const std::u16string& a, const std::u16string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+    return EqualsIgnoringAsciiCase<char16_t>(a, b);
 }
 
 constexpr ATOM kFirstAtom = 0xC000;
@@ -209,6 +207,14 @@ std::uintptr_t ActiveWindow() {
 
 namespace vantrel {
 
+void SetHost(Host* host) {
+    win::currentHost = host;
+}
+
+Host* CurrentHost() {
+    return win::currentHost;
+}
+
 std::size_t LiveWindows() {
     return win::Sys().windows.Live();
 }
@@ -220,6 +226,8 @@ HWND MainWindow() {
 
 void ResetWindowSystem() {
     win::System& s = win::Sys();
+    // Every window goes first, with what it holds outside the record (its contexts, its place
+    // in the single-instance rendezvous).
     std::vector<std::uintptr_t> all;
     s.windows.ForEach([&](std::uintptr_t h, const win::Window&) { all.push_back(h); });
     for (std::uintptr_t h : all) {
@@ -227,25 +235,11 @@ void ResetWindowSystem() {
         win::WithdrawWindow(win::AsHwnd(h));
         s.windows.Remove(h);
     }
-    s.zorder.clear();
-    s.classes.clear();
-    s.queue.clear();
-    s.quitPosted = false;
-    s.quitCode = 0;
-    s.closeFallbackPosted = false;
-    s.modal.clear();
-    s.main = 0;
-    s.capture = win::CaptureKind::None;
-    s.captureWindow = 0;
-    s.keys.fill(false);
-    s.frames = 0;
-    s.messageObserver = nullptr;
-    s.messageDoneObserver = nullptr;
-    s.inputObserver = nullptr;
-    s.topBarDrawn = false;
-    std::fill(s.screen.begin(), s.screen.end(), 0u);
-    s.composeDirty = RECT{0, 0, kScreenWidth, kScreenHeight};
-    s.presentDirty = RECT{0, 0, 0, 0};
+    // Then every field goes back to its first value at once, so none can be missed; the window
+    // table alone carries over, so that a handle from before the reset stays refused.
+    HandleTable<win::Window> windows = std::move(s.windows);
+    s = win::System();
+    s.windows = std::move(windows);
 }
 
 } // namespace vantrel
