@@ -15,5 +15,5 @@ TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" wine wine64)
 # build dependencies (debian/control).
 DEB_PACKAGES=("${PLAY_PACKAGES[@]}" debhelper dpkg-dev fakeroot lintian desktop-file-utils
   appstream help2man)
-# The tests build the package too.
-TEST_PACKAGES+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream help2man)
+# The tests build the package too, and read the installed window's icon (xprop).
+TEST_PACKAGES+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream help2man x11-utils)
