@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # deb.sh: builds the Debian package with Debian's own tools (debian/, dpkg-buildpackage) from a
-# copy of the checkout's files in build-deb/, then checks it: lintian, desktop-file-validate and
-# appstreamcli validate. The package lands in out/deb/; build-deb/ keeps the logs. Installs the
-# Debian packages it needs.
+# copy of the checkout's files in build-deb/, then checks it: lintian (source and binary),
+# desktop-file-validate and appstreamcli validate. The package lands in out/deb/; build-deb/ keeps
+# the logs and the source package. Installs the Debian packages it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,7 +16,8 @@ mkdir -p "$work/src" "$out"
 # The files git knows of, committed or not, and nothing the builds left in the checkout.
 git ls-files -z --cached --others --exclude-standard | tar -c --null -T - | tar -x -C "$work/src"
 
-(cd "$work/src" && dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 || {
+# Source and binary, so that lintian checks debian/ itself as well as the package.
+(cd "$work/src" && dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1 || {
   tail -40 "$work/build.log" >&2
   echo "deb.sh: dpkg-buildpackage failed (see $work/build.log)" >&2
   exit 1
