@@ -287,7 +287,8 @@ std::string UsageText() {
            FlagLines(Scope::Any) + "\nDesktop window:\n" + FlagLines(Scope::Desktop) +
            "\nHeadless:\n" + FlagLines(Scope::Headless) + "\nEvents, one a line:\n" +
            Wrap(events, " ", "  ") +
-           "down, move and up are in the game window's pixels, pen in the screen's;\n"
+           "down, move and up are the stylus in the game window's pixels (up where it last\n"
+           "was), pen in the screen's; done taps the Done button of the full-screen box;\n"
            "'#' starts a comment.\n"
            "\n"
            "Examples:\n"
