@@ -3,6 +3,7 @@
 // for the accelerators, and the host's own requests. Calls the message queue only.
 #include <windows.h>
 
+#include "win/single_instance.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
@@ -194,6 +195,7 @@ void ConsumeHostEvent(const HostEvent& e) {
         }
         break;
     case HostEvent::Kind::BringToFront:
+        TakeFrontRequest(); // a request from now on asks again
         TheHost().BringToFront();
         if (s.windows.Find(s.main) != nullptr) {
             SetForegroundWindow(AsHwnd(s.main));

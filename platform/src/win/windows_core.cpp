@@ -227,6 +227,7 @@ void ResetWindowSystem() {
         win::WithdrawWindow(win::AsHwnd(h));
         s.windows.Remove(h);
     }
+    win::ForgetFoundNames();
     s.zorder.clear();
     s.classes.clear();
     s.queue.clear();
