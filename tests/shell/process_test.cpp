@@ -28,8 +28,11 @@ TEST(ProcessTest, SecondStartBringsTheFirstToTheFrontAndEndsHavingMadeNothing) {
     std::string desktop = "shelltest-" + std::to_string(getpid());
     WriteFile(dir + "/first.txt", "down 15 15\nwait-front 20000\nup\n");
     WriteFile(dir + "/second.txt", "command 40005\n");
+    // The rendezvous folder goes with the test's directory.
+    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir};
     Started first = StartProgram({"--headless", "--seed", "3", "--desktop", desktop, "--events",
-                                  dir + "/first.txt", "--trace", dir + "/first.jsonl"});
+                                  dir + "/first.txt", "--trace", dir + "/first.jsonl"},
+                                 env);
     // Once the first traces its wait, its window exists and it listens.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (ReadFile(dir + "/first.jsonl").find("wait-front") == std::string::npos &&
@@ -38,7 +41,8 @@ TEST(ProcessTest, SecondStartBringsTheFirstToTheFrontAndEndsHavingMadeNothing) {
     }
     ProgramResult second = RunProgram({"--headless", "--seed", "3", "--desktop", desktop,
                                        "--events", dir + "/second.txt", "--trace",
-                                       dir + "/second.jsonl", "--png", dir + "/second.png"});
+                                       dir + "/second.jsonl", "--png", dir + "/second.png"},
+                                      env);
     ProgramResult firstResult = Wait(first);
 
     EXPECT_EQ(second.exitCode, 0) << second.err;

@@ -54,7 +54,7 @@ std::atomic<bool> frontPending{false};
 
 struct Rendezvous {
     pid_t pid = getpid();
-    std::string desktop; // empty: private to this process
+    std::string desktop;              // empty: private to this process
     std::map<std::string, int> locks; // name -> its lock file, held by this process
     std::unique_ptr<Published> published;
     HandleTable<Proxy> proxies{kProxyKind};
