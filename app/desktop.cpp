@@ -6,6 +6,7 @@
 #include <vantrel/sdl_host.h>
 #endif
 
+#include "app/signals.h"
 #include "shell/main_window.h"
 
 namespace vantrel {
@@ -34,8 +35,10 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
 
 int RunDesktop(Host& host, HINSTANCE instance) {
     SetHost(&host);
+    SetSignalTarget(&host);
     WCHAR commandLine[1] = {0};
     int result = AppMain(instance, nullptr, commandLine, SW_SHOW);
+    SetSignalTarget(nullptr);
     SetHost(nullptr);
     return result;
 }

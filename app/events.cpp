@@ -2,10 +2,14 @@
 // and every line read whole, so a bad script is refused before a single event is played.
 #include "app/events.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace vantrel {
 namespace {
@@ -79,12 +83,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// `CTRL+<letter>` or a plain letter, either case.
+// `CTRL+<key>` or a plain key: a letter, RETURN or ESCAPE, either case.
 bool ReadKey(std::string_view word, ScriptEvent& event) {
     event.control = false;
     if (word.size() > 5 && EqualsIgnoringCase(word.substr(0, 5), "CTRL+")) {
         event.control = true;
         word.remove_prefix(5);
+    }
+    if (EqualsIgnoringCase(word, "RETURN") || EqualsIgnoringCase(word, "ESCAPE")) {
+        event.key = EqualsIgnoringCase(word, "RETURN") ? kReturnKey : kEscapeKey;
+        return true;
     }
     if (word.size() != 1) {
         return false;
@@ -96,7 +104,7 @@ bool ReadKey(std::string_view word, ScriptEvent& event) {
     if (c < 'A' || c > 'Z') {
         return false;
     }
-    event.letter = c;
+    event.key = c;
     return true;
 }
 
@@ -165,7 +173,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, bool firstEven
     if (word == "key") {
         event.kind = ScriptEvent::Kind::Key;
         if (words.size() != 2 || !ReadKey(words[1], event)) {
-            return "'key CTRL+<letter>' or 'key <letter>'";
+            return "'key CTRL+<key>' or 'key <key>' with a letter, RETURN or ESCAPE";
         }
         return "";
     }
@@ -201,7 +209,10 @@ std::string PointJson(const ScriptEvent& e) {
 }
 
 std::string KeyName(const ScriptEvent& e) {
-    return std::string(e.control ? "CTRL+" : "") + e.letter;
+    std::string name = e.key == kReturnKey   ? "RETURN"
+                       : e.key == kEscapeKey ? "ESCAPE"
+                                             : std::string(1, e.key);
+    return std::string(e.control ? "CTRL+" : "") + name;
 }
 
 } // namespace
@@ -248,22 +259,55 @@ bool ParseEvents(std::string_view text, EventScript& script, std::string& error)
 }
 
 bool LoadEvents(const std::string& path, EventScript& script, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Without waiting: a FIFO with no writer must not hold the start up before it is refused.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = path + ": cannot open the events file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the events file";
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        bool folder = S_ISDIR(info.st_mode);
+        close(fd);
+        error = path + (folder ? ": is a folder, not an events file"
+                               : ": is not a regular file (a device, FIFO or socket)");
         return false;
     }
-    std::string bytes = text.str();
-    if (bytes.size() > kMaxScriptBytes) {
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxScriptBytes) {
+        close(fd);
         error = path + ": the events file is larger than 64 MiB";
         return false;
     }
+    // The size is bounded while reading too: the file may grow meanwhile.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > kMaxScriptBytes) {
+                break;
+            }
+            bytes.resize(std::min<std::size_t>(bytes.size() + 65536, kMaxScriptBytes + 1));
+        }
+        ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            close(fd);
+            error = path + ": cannot read the events file";
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (got > kMaxScriptBytes) {
+        error = path + ": the events file is larger than 64 MiB";
+        return false;
+    }
+    bytes.resize(got);
     if (!ParseEvents(bytes, script, error)) {
         error = path + ":" + error;
         return false;

@@ -184,8 +184,8 @@ std::string UsageText() {
            "  --desktop NAME   share the named desktop with other headless runs\n"
            "\n"
            "Events: down X Y | move X Y | up (client pixels); pen down|move|up X Y (screen\n"
-           "pixels); key CTRL+A | key CTRL+Q; command N; close; wait-front MS. '#' starts a\n"
-           "comment.\n";
+           "pixels); key CTRL+A | key CTRL+Q | key RETURN | key ESCAPE; command N; close;\n"
+           "wait-front MS. '#' starts a comment.\n";
 }
 
 } // namespace vantrel

@@ -12,6 +12,7 @@
 
 #include "app/png_file.h"
 #include "app/session.h"
+#include "app/signals.h"
 #include "shell/main_window.h"
 
 namespace vantrel {
@@ -118,7 +119,7 @@ bool Feed(Feeder& f, HostEvent& out) {
     case ScriptEvent::Kind::Key:
         out = HostEvent();
         out.kind = HostEvent::Kind::KeyDown;
-        out.virtualKey = static_cast<unsigned>(s.letter);
+        out.virtualKey = static_cast<unsigned>(s.key);
         out.control = s.control;
         f.keyUp = out;
         f.keyUp.kind = HostEvent::Kind::KeyUp;
@@ -151,8 +152,10 @@ int RunHeadless(const HeadlessRun& run, std::string& error) {
         return 1;
     }
     SetHost(host.get());
+    SetSignalTarget(host.get());
     WCHAR commandLine[1] = {0};
     int result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
+    SetSignalTarget(nullptr);
     SetHost(nullptr);
     if (!feeder.failure.empty()) {
         error = feeder.failure;

@@ -151,8 +151,7 @@ TEST(ProgramTest, TraceIntoMissingDirectoryIsRefused) {
     std::string dir = FreshDirectory("TraceMissing");
     ProgramResult r = RunProgram({"--headless", "--trace", dir + "/no/trace.jsonl"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err.rfind("vantrel: " + dir + "/no/trace.jsonl: cannot write the trace file", 0),
-              0u)
+    EXPECT_EQ(r.err.rfind("vantrel: " + dir + "/no/trace.jsonl: cannot write in the folder", 0), 0u)
         << r.err;
     EXPECT_EQ(LineCount(r.err), 2);
 }

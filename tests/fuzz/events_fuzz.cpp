@@ -25,7 +25,8 @@ bool InRange(const ScriptEvent& e) {
         return e.x >= 0 && e.y >= 0 && e.x < vantrel::kScreenPixelsWide &&
                e.y < vantrel::kScreenPixelsHigh;
     case ScriptEvent::Kind::Key:
-        return e.letter >= 'A' && e.letter <= 'Z';
+        return (e.key >= 'A' && e.key <= 'Z') || e.key == vantrel::kReturnKey ||
+               e.key == vantrel::kEscapeKey;
     case ScriptEvent::Kind::WaitFront:
         return e.value <= vantrel::kMaxWaitMs;
     default:
@@ -34,7 +35,7 @@ bool InRange(const ScriptEvent& e) {
 }
 
 bool Same(const ScriptEvent& a, const ScriptEvent& b) {
-    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.letter == b.letter &&
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.key == b.key &&
            a.control == b.control && a.value == b.value;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "run_program.h"
@@ -33,10 +34,18 @@ TEST(ProcessTest, SecondStartBringsTheFirstToTheFrontAndEndsHavingMadeNothing) {
     Started first = StartProgram({"--headless", "--seed", "3", "--desktop", desktop, "--events",
                                   dir + "/first.txt", "--trace", dir + "/first.jsonl"},
                                  env);
-    // Once the first traces its wait, its window exists and it listens.
+    // Once its socket is there, the first one's window exists and it listens.
+    auto listening = [&] {
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/vantrel", ignored)) {
+            if (e.path().extension() == ".sock") {
+                return true;
+            }
+        }
+        return false;
+    };
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(dir + "/first.jsonl").find("wait-front") == std::string::npos &&
-           std::chrono::steady_clock::now() < until) {
+    while (!listening() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ProgramResult second = RunProgram({"--headless", "--seed", "3", "--desktop", desktop,

@@ -10,7 +10,8 @@
 //                                 (MK_LBUTTON) / WM_LBUTTONUP, lParam MAKELPARAM(X, Y)
 //   pen down|move|up X Y       -> PenDown / PenMove / PenUp at screen pixels
 //   key CTRL+A                 -> KeyDown then KeyUp, virtualKey 'A', control true
-//   command N                  -> PostToMain WM_COMMAND, wParam N
+//   command N                  -> PostToMain WM_COMMAND, wParam N (dropped, as the menu's
+//                                 commands are, while a modal box or a menu is up)
 //   close                      -> Close
 #pragma once
 
