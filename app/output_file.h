@@ -25,6 +25,8 @@ class OutputFile {
 
     // The stream to write; null when not open. Each write's result is the caller's to check.
     std::FILE* Stream() const { return stream_; }
+    // The target's path, as messages name it.
+    const std::string& ShownAs() const { return shownAs_; }
     // Pushes what is buffered to the file; false (and the file failed) when it cannot.
     bool Flush();
     // Marks the file failed: Commit will refuse it.

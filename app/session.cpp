@@ -54,7 +54,8 @@ void WriteLine(const std::unique_ptr<OutputFile>& file, const std::string& line,
     }
     if (std::fputs(line.c_str(), file->Stream()) < 0 || std::fputc('\n', file->Stream()) == EOF) {
         file->Fail(errno);
-        Fail(std::string("cannot write the ") + what + " file (" + std::strerror(errno) + ")");
+        Fail(file->ShownAs() + ": cannot write the " + what + " file (" + std::strerror(errno) +
+             ")");
     }
 }
 
@@ -175,7 +176,8 @@ void RecordInput(const HostEvent& input) {
         WriteLine(session.record, FormatEvent(e), "record");
         // Each input reaches the file at once, so a full disk is known when it happens.
         if (!session.record->Flush()) {
-            Fail(std::string("cannot write the record file (") + std::strerror(errno) + ")");
+            Fail(session.record->ShownAs() + ": cannot write the record file (" +
+                 std::strerror(errno) + ")");
         }
     }
 }

@@ -79,13 +79,17 @@ TEST(ProcessTest, ARunOnItsOwnDesktopIsNotDisturbedByAnother) {
     EXPECT_NE(ReadFile(dir + "/b.jsonl").find("\"event\":\"up\""), std::string::npos);
 }
 
-// A game played with the stylus and keys, about box and reset included.
+// A game played with the stylus and keys, about box (ended by Done, Return and Escape), reset
+// and close included.
 const char* kGame = "seed 1234\n"
                     "pen down 15 41\npen up 15 41\npen down 45 41\npen up 45 41\n"
                     "pen down 105 131\npen move 110 131\npen move 135 131\npen up 135 131\n"
                     "key CTRL+A\nkey CTRL+Q\n"
                     "pen down 218 13\npen up 218 13\n" // Done, in the top bar
-                    "pen down 75 71\npen up 75 71\npen down 75 101\npen up 75 101\n";
+                    "pen down 75 71\npen up 75 71\npen down 75 101\npen up 75 101\n"
+                    // The box again, ended by Return, then by Escape; then the window's close.
+                    "key CTRL+A\nkey RETURN\npen down 15 221\npen up 15 221\n"
+                    "key CTRL+A\nkey ESCAPE\npen down 45 221\npen up 45 221\nclose\n";
 
 TEST(ProcessTest, RecordedGameReplaysToTheSamePictureAndTrace) {
     std::string dir = FreshDirectory("Replay");
@@ -97,7 +101,10 @@ TEST(ProcessTest, RecordedGameReplaysToTheSamePictureAndTrace) {
     std::string recorded = ReadFile(dir + "/recorded.txt");
     EXPECT_EQ(recorded.rfind("seed 1234\n", 0), 0u) << recorded;
     EXPECT_NE(recorded.find("pen move 110 131\n"), std::string::npos) << recorded;
-    EXPECT_NE(recorded.find("key CTRL+A\n"), std::string::npos) << recorded;
+    for (const char* line : {"key CTRL+A\n", "key RETURN\n", "key ESCAPE\n"}) {
+        EXPECT_NE(recorded.find(line), std::string::npos) << recorded;
+    }
+    EXPECT_EQ(recorded.substr(recorded.size() - 6), "close\n") << recorded;
 
     ProgramResult replayed = RunProgram({"--headless", "--events", dir + "/recorded.txt", "--trace",
                                          dir + "/replayed.jsonl", "--png", dir + "/replayed.png"});
