@@ -79,7 +79,7 @@ TEST(ProcessTest, ARunOnItsOwnDesktopIsNotDisturbedByAnother) {
     EXPECT_NE(ReadFile(dir + "/b.jsonl").find("\"event\":\"up\""), std::string::npos);
 }
 
-// A game played with the stylus and keys, about box (ended by Done, Return and Escape), reset
+// A game played with the stylus and keys, the About box (with Done, Return and Escape), reset
 // and close included.
 const char* kGame = "seed 1234\n"
                     "pen down 15 41\npen up 15 41\npen down 45 41\npen up 45 41\n"
@@ -87,9 +87,11 @@ const char* kGame = "seed 1234\n"
                     "key CTRL+A\nkey CTRL+Q\n"
                     "pen down 218 13\npen up 218 13\n" // Done, in the top bar
                     "pen down 75 71\npen up 75 71\npen down 75 101\npen up 75 101\n"
-                    // The box again, ended by Return, then by Escape; then the window's close.
+                    // The box again, ended by Return; once more, where Escape leaves it up (only
+                    // OK ends it) and Done ends it; then the window's close.
                     "key CTRL+A\nkey RETURN\npen down 15 221\npen up 15 221\n"
-                    "key CTRL+A\nkey ESCAPE\npen down 45 221\npen up 45 221\nclose\n";
+                    "key CTRL+A\nkey ESCAPE\npen down 45 221\npen up 45 221\n"
+                    "pen down 218 13\npen up 218 13\npen down 45 221\npen up 45 221\nclose\n";
 
 TEST(ProcessTest, RecordedGameReplaysToTheSamePictureAndTrace) {
     std::string dir = FreshDirectory("Replay");
