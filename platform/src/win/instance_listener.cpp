@@ -166,7 +166,14 @@ void InstanceListener::Run() {
             break;
         }
         now = NowMs();
-        int requests = 0;
+        // One raise a round at most: the requests of a round are one.
+        bool raised = false;
+        auto Raise = [this](bool& done) {
+            if (!done && onRequest_) {
+                onRequest_();
+            }
+            done = true;
+        };
         for (std::size_t i = 0; i < served.size();) {
             Connection& c = served[i];
             Served verdict = Served::TooSlow;
@@ -175,8 +182,10 @@ void InstanceListener::Run() {
                 ++i;
                 continue;
             }
-            requests += verdict == Served::BringToFront ? 1 : 0;
-            close(c.fd);
+            if (verdict == Served::BringToFront) {
+                Raise(raised);
+            }
+            close(c.fd); // after the raise: a peer that sees the hang-up has been heard
             served[i] = served.back();
             served.pop_back();
             fds[i + 2] = fds.back();
@@ -199,15 +208,14 @@ void InstanceListener::Run() {
                 c.deadline = now + kRequestTimeoutMs;
                 Served verdict;
                 if (ReadSome(c, verdict)) { // most requests are already whole
-                    requests += verdict == Served::BringToFront ? 1 : 0;
+                    if (verdict == Served::BringToFront) {
+                        Raise(raised);
+                    }
                     close(fd);
                     continue;
                 }
                 served.push_back(c);
             }
-        }
-        if (requests > 0 && onRequest_) {
-            onRequest_();
         }
     }
     for (const Connection& c : served) {
