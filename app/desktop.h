@@ -10,6 +10,7 @@
 #include <vantrel/host.h>
 
 #include "app/options.h"
+#include "app/run_scope.h"
 
 namespace vantrel {
 
@@ -17,6 +18,6 @@ namespace vantrel {
 std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error);
 
 // Runs AppMain on the host until the window closes; AppMain's result.
-int RunDesktop(Host& host, HINSTANCE instance);
+int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup);
 
 } // namespace vantrel

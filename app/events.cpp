@@ -10,6 +10,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <utility>
+
+#include <windows.h>
+
+#include <vantrel/basics.h>
 
 namespace vantrel {
 namespace {
@@ -69,38 +74,23 @@ bool ReadPoint(const std::vector<std::string_view>& words, std::size_t first, in
     return true;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // `CTRL+<key>` or a plain key: a letter, RETURN or ESCAPE, either case.
 bool ReadKey(std::string_view word, ScriptEvent& event) {
     event.control = false;
-    if (word.size() > 5 && EqualsIgnoringCase(word.substr(0, 5), "CTRL+")) {
+    if (word.size() > 5 && EqualsIgnoringAsciiCase(word.substr(0, 5), std::string_view("CTRL+"))) {
         event.control = true;
         word.remove_prefix(5);
     }
-    if (EqualsIgnoringCase(word, "RETURN") || EqualsIgnoringCase(word, "ESCAPE")) {
-        event.key = EqualsIgnoringCase(word, "RETURN") ? kReturnKey : kEscapeKey;
-        return true;
+    for (auto [name, key] : {std::pair{"RETURN", kReturnKey}, std::pair{"ESCAPE", kEscapeKey}}) {
+        if (EqualsIgnoringAsciiCase(word, std::string_view(name))) {
+            event.key = key;
+            return true;
+        }
     }
     if (word.size() != 1) {
         return false;
     }
-    char c = word[0];
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 32);
-    }
+    char c = AsciiUpper(word[0]);
     if (c < 'A' || c > 'Z') {
         return false;
     }
@@ -120,19 +110,145 @@ std::string Quoted(std::string_view word) {
     return out + "'";
 }
 
+using Kind = ScriptEvent::Kind;
+using Input = HostEvent::Kind;
+
+constexpr EventForm kForms[] = {
+    {Kind::Down, "down", Operand::ClientPoint, "", Input::PenDown, Aim::Operand, false, 0, 0},
+    {Kind::Move, "move", Operand::ClientPoint, "", Input::PenMove, Aim::Operand, false, 0, 0},
+    {Kind::Up, "up", Operand::None, "", Input::PenUp, Aim::LastPoint, false, 0, 0},
+    {Kind::PenDown, "pen down", Operand::ScreenPoint, "", Input::PenDown, Aim::Operand, true, 0, 0},
+    {Kind::PenMove, "pen move", Operand::ScreenPoint, "", Input::PenMove, Aim::Operand, true, 0, 0},
+    {Kind::PenUp, "pen up", Operand::ScreenPoint, "", Input::PenUp, Aim::Operand, true, 0, 0},
+    {Kind::Done, "done", Operand::None, "", Input::PenDown, Aim::DoneButton, false, 0, 0},
+    {Kind::Key, "key", Operand::Key, "", Input::KeyDown, Aim::None, true, 0, 0},
+    {Kind::Command, "command", Operand::Number, "id", Input::PostToMain, Aim::None, false,
+     WM_COMMAND, 0},
+    {Kind::Close, "close", Operand::None, "", Input::Close, Aim::None, true, 0, 0},
+    {Kind::WaitFront, "wait-front", Operand::Milliseconds, "ms", Input::Wake, Aim::None, false, 0,
+     0},
+};
+
+std::string_view FirstWord(std::string_view words) {
+    return words.substr(0, words.find(' '));
+}
+
+// The second word of a two-word form ("down" of "pen down"), else empty.
+std::string_view Action(std::string_view words) {
+    std::size_t space = words.find(' ');
+    return space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+}
+
+// How the operand is written in --help and in messages.
+const char* OperandSyntax(Operand operand) {
+    switch (operand) {
+    case Operand::ClientPoint:
+    case Operand::ScreenPoint:
+        return " X Y";
+    case Operand::Key:
+        return " [CTRL+]KEY";
+    case Operand::Number:
+        return " N";
+    case Operand::Milliseconds:
+        return " MS";
+    case Operand::None:
+        break;
+    }
+    return "";
+}
+
+// What a malformed line of the form was expected to be.
+std::string Expected(const EventForm& form) {
+    const std::string quoted = "'" + std::string(form.words) + OperandSyntax(form.operand) + "'";
+    switch (form.operand) {
+    case Operand::None:
+        return quoted + " with nothing after it";
+    case Operand::ClientPoint:
+        return quoted + " with X and Y from 0 to " + std::to_string(kMaxClientCoordinate);
+    case Operand::ScreenPoint:
+        return quoted + " with X from 0 to " + std::to_string(kScreenWidth - 1) +
+               " and Y from 0 to " + std::to_string(kScreenHeight - 1);
+    case Operand::Key:
+        return "'" + std::string(form.words) + " CTRL+<key>' or '" + std::string(form.words) +
+               " <key>' with a letter, RETURN or ESCAPE";
+    case Operand::Number:
+        return quoted + " with N from 0 to 4294967295";
+    case Operand::Milliseconds:
+        return quoted + " with MS from 0 to " + std::to_string(kMaxWaitMs);
+    }
+    return quoted;
+}
+
+// Reads the operand from words[first...] into the event; false when it is malformed.
+bool ReadOperand(Operand operand, const std::vector<std::string_view>& words, std::size_t first,
+                 ScriptEvent& event) {
+    std::uint64_t n = 0;
+    switch (operand) {
+    case Operand::None:
+        return words.size() == first;
+    case Operand::ClientPoint:
+        return ReadPoint(words, first, kMaxClientCoordinate, kMaxClientCoordinate, event);
+    case Operand::ScreenPoint:
+        return ReadPoint(words, first, kScreenWidth - 1, kScreenHeight - 1, event);
+    case Operand::Key:
+        return words.size() == first + 1 && ReadKey(words[first], event);
+    case Operand::Number:
+    case Operand::Milliseconds:
+        if (words.size() != first + 1 ||
+            !ReadNumber(words[first], 0, operand == Operand::Number ? 0xFFFFFFFFu : kMaxWaitMs,
+                        n)) {
+            return false;
+        }
+        event.value = static_cast<std::uint32_t>(n);
+        return true;
+    }
+    return false;
+}
+
+std::string KeyName(const ScriptEvent& e) {
+    std::string name = e.key == kReturnKey   ? "RETURN"
+                       : e.key == kEscapeKey ? "ESCAPE"
+                                             : std::string(1, e.key);
+    return std::string(e.control ? "CTRL+" : "") + name;
+}
+
+// The operand as the file writes it, with its leading space.
+std::string OperandText(Operand operand, const ScriptEvent& e) {
+    switch (operand) {
+    case Operand::ClientPoint:
+    case Operand::ScreenPoint:
+        return " " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case Operand::Key:
+        return " " + KeyName(e);
+    case Operand::Number:
+    case Operand::Milliseconds:
+        return " " + std::to_string(e.value);
+    case Operand::None:
+        break;
+    }
+    return "";
+}
+
+// A first word no form has: the list of the first words there are.
+std::string ExpectedAnEvent(std::string_view word) {
+    std::string names;
+    std::string_view last;
+    for (const EventForm& form : kForms) {
+        std::string_view first = FirstWord(form.words);
+        if (first != last) {
+            names += std::string(first) + (&form == &kForms[std::size(kForms) - 1] ? " " : ", ");
+            last = first;
+        }
+    }
+    return "an event (" + names + "or a first seed), got " + Quoted(word);
+}
+
 // One line already split into words (at least one). The empty string on success, else what was
 // expected.
 std::string ParseLine(const std::vector<std::string_view>& words, bool firstEvent,
                       EventScript& script, ScriptEvent& event, bool& isEvent) {
-    const int maxScreenX = kScreenPixelsWide - 1;
-    const int maxScreenY = kScreenPixelsHigh - 1;
-    const std::string clientPoint = "X and Y from 0 to " + std::to_string(kMaxClientCoordinate);
-    const std::string screenPoint = "X from 0 to " + std::to_string(maxScreenX) +
-                                    " and Y from 0 to " + std::to_string(maxScreenY);
-    std::string_view word = words[0];
-    isEvent = true;
-    if (word == "seed") {
-        isEvent = false;
+    isEvent = false;
+    if (words[0] == "seed") {
         std::uint64_t seed = 0;
         if (!firstEvent) {
             return "'seed N' only as the first line";
@@ -143,76 +259,29 @@ std::string ParseLine(const std::vector<std::string_view>& words, bool firstEven
         script.seed = static_cast<std::uint32_t>(seed);
         return "";
     }
-    if (word == "down" || word == "move") {
-        event.kind = word == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Move;
-        if (!ReadPoint(words, 1, kMaxClientCoordinate, kMaxClientCoordinate, event)) {
-            return "'" + std::string(word) + " X Y' with " + clientPoint;
+    std::string actions; // of the forms that share the first word, for "pen down|move|up"
+    std::string_view operandSyntax;
+    for (const EventForm& form : kForms) {
+        if (FirstWord(form.words) != words[0]) {
+            continue;
         }
-        return "";
-    }
-    if (word == "up") {
-        event.kind = ScriptEvent::Kind::Up;
-        return words.size() == 1 ? "" : "'up' with nothing after it";
-    }
-    if (word == "pen") {
-        std::string_view action = words.size() > 1 ? words[1] : std::string_view();
-        if (action == "down") {
-            event.kind = ScriptEvent::Kind::PenDown;
-        } else if (action == "move") {
-            event.kind = ScriptEvent::Kind::PenMove;
-        } else if (action == "up") {
-            event.kind = ScriptEvent::Kind::PenUp;
-        } else {
-            return "'pen down|move|up X Y'";
+        std::string_view action = Action(form.words);
+        if (!action.empty()) {
+            actions += (actions.empty() ? "" : "|") + std::string(action);
+            operandSyntax = OperandSyntax(form.operand);
+            if (words.size() < 2 || words[1] != action) {
+                continue;
+            }
         }
-        if (!ReadPoint(words, 2, maxScreenX, maxScreenY, event)) {
-            return "'pen " + std::string(action) + " X Y' with " + screenPoint;
-        }
-        return "";
+        event.kind = form.kind;
+        isEvent = true;
+        return ReadOperand(form.operand, words, action.empty() ? 1 : 2, event) ? ""
+                                                                               : Expected(form);
     }
-    if (word == "key") {
-        event.kind = ScriptEvent::Kind::Key;
-        if (words.size() != 2 || !ReadKey(words[1], event)) {
-            return "'key CTRL+<key>' or 'key <key>' with a letter, RETURN or ESCAPE";
-        }
-        return "";
+    if (!actions.empty()) {
+        return "'" + std::string(words[0]) + " " + actions + std::string(operandSyntax) + "'";
     }
-    if (word == "command") {
-        event.kind = ScriptEvent::Kind::Command;
-        std::uint64_t id = 0;
-        if (words.size() != 2 || !ReadNumber(words[1], 0, 0xFFFFFFFFu, id)) {
-            return "'command N' with N from 0 to 4294967295";
-        }
-        event.value = static_cast<std::uint32_t>(id);
-        return "";
-    }
-    if (word == "close") {
-        event.kind = ScriptEvent::Kind::Close;
-        return words.size() == 1 ? "" : "'close' with nothing after it";
-    }
-    if (word == "wait-front") {
-        event.kind = ScriptEvent::Kind::WaitFront;
-        std::uint64_t ms = 0;
-        if (words.size() != 2 || !ReadNumber(words[1], 0, kMaxWaitMs, ms)) {
-            return "'wait-front MS' with MS from 0 to " + std::to_string(kMaxWaitMs);
-        }
-        event.value = static_cast<std::uint32_t>(ms);
-        return "";
-    }
-    return "an event (down, move, up, pen, key, command, close, wait-front or a first seed), "
-           "got " +
-           Quoted(word);
-}
-
-std::string PointJson(const ScriptEvent& e) {
-    return ",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y);
-}
-
-std::string KeyName(const ScriptEvent& e) {
-    std::string name = e.key == kReturnKey   ? "RETURN"
-                       : e.key == kEscapeKey ? "ESCAPE"
-                                             : std::string(1, e.key);
-    return std::string(e.control ? "CTRL+" : "") + name;
+    return ExpectedAnEvent(words[0]);
 }
 
 } // namespace
@@ -315,57 +384,55 @@ bool LoadEvents(const std::string& path, EventScript& script, std::string& error
     return true;
 }
 
-std::string FormatEvent(const ScriptEvent& e) {
-    std::string xy = " " + std::to_string(e.x) + " " + std::to_string(e.y);
-    switch (e.kind) {
-    case ScriptEvent::Kind::Down:
-        return "down" + xy;
-    case ScriptEvent::Kind::Move:
-        return "move" + xy;
-    case ScriptEvent::Kind::Up:
-        return "up";
-    case ScriptEvent::Kind::PenDown:
-        return "pen down" + xy;
-    case ScriptEvent::Kind::PenMove:
-        return "pen move" + xy;
-    case ScriptEvent::Kind::PenUp:
-        return "pen up" + xy;
-    case ScriptEvent::Kind::Key:
-        return "key " + KeyName(e);
-    case ScriptEvent::Kind::Command:
-        return "command " + std::to_string(e.value);
-    case ScriptEvent::Kind::Close:
-        return "close";
-    case ScriptEvent::Kind::WaitFront:
-        return "wait-front " + std::to_string(e.value);
+std::span<const EventForm> EventForms() {
+    return kForms;
+}
+
+const EventForm& FormOf(ScriptEvent::Kind kind) {
+    for (const EventForm& form : kForms) {
+        if (form.kind == kind) {
+            return form;
+        }
     }
-    return "close";
+    return kForms[0]; // every kind has its row; see the table
+}
+
+std::string EventSyntax() {
+    std::string out;
+    for (const EventForm& form : kForms) {
+        out += (out.empty() ? "" : " | ") + std::string(form.words) + OperandSyntax(form.operand);
+    }
+    return out;
+}
+
+std::string FormatEvent(const ScriptEvent& e) {
+    const EventForm& form = FormOf(e.kind);
+    return std::string(form.words) + OperandText(form.operand, e);
 }
 
 std::string EventTraceLine(const ScriptEvent& e) {
-    switch (e.kind) {
-    case ScriptEvent::Kind::Down:
-        return "{\"event\":\"down\"" + PointJson(e) + "}";
-    case ScriptEvent::Kind::Move:
-        return "{\"event\":\"move\"" + PointJson(e) + "}";
-    case ScriptEvent::Kind::Up:
-        return "{\"event\":\"up\"}";
-    case ScriptEvent::Kind::PenDown:
-        return "{\"event\":\"pen\",\"action\":\"down\"" + PointJson(e) + "}";
-    case ScriptEvent::Kind::PenMove:
-        return "{\"event\":\"pen\",\"action\":\"move\"" + PointJson(e) + "}";
-    case ScriptEvent::Kind::PenUp:
-        return "{\"event\":\"pen\",\"action\":\"up\"" + PointJson(e) + "}";
-    case ScriptEvent::Kind::Key:
-        return "{\"event\":\"key\",\"key\":\"" + KeyName(e) + "\"}";
-    case ScriptEvent::Kind::Command:
-        return "{\"event\":\"command\",\"id\":" + std::to_string(e.value) + "}";
-    case ScriptEvent::Kind::Close:
-        return "{\"event\":\"close\"}";
-    case ScriptEvent::Kind::WaitFront:
-        return "{\"event\":\"wait-front\",\"ms\":" + std::to_string(e.value) + "}";
+    const EventForm& form = FormOf(e.kind);
+    std::string line = "{\"event\":\"" + std::string(FirstWord(form.words)) + "\"";
+    std::string_view action = Action(form.words);
+    if (!action.empty()) {
+        line += ",\"action\":\"" + std::string(action) + "\"";
     }
-    return "{}";
+    switch (form.operand) {
+    case Operand::ClientPoint:
+    case Operand::ScreenPoint:
+        line += ",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y);
+        break;
+    case Operand::Key:
+        line += ",\"key\":\"" + KeyName(e) + "\"";
+        break;
+    case Operand::Number:
+    case Operand::Milliseconds:
+        line += ",\"" + std::string(form.traceName) + "\":" + std::to_string(e.value);
+        break;
+    case Operand::None:
+        break;
+    }
+    return line + "}";
 }
 
 } // namespace vantrel

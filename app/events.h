@@ -1,23 +1,29 @@
 // events.h: the scripted runner's events file: one event a line, read whole and checked before
-// anything is played, and written back by the desktop's recorder. Plain C++, no platform calls.
+// anything is played, and written back by the desktop's recorder. Plain C++ over the host's
+// event record; no platform calls.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <vantrel/basics.h>
+#include <vantrel/host.h>
 
 namespace vantrel {
 
 struct ScriptEvent {
     enum class Kind {
-        Down, // pen messages straight to the main window, client pixels
+        Down, // the stylus at the main window's client pixels, routed as the pen is
         Move,
-        Up,
+        Up,      // where the stylus last was
         PenDown, // the stylus at screen pixels, routed by the window system
         PenMove,
         PenUp,
+        Done,      // a tap on the Done button of the full-screen dialog
         Key,       // a key press, with or without Ctrl
         Command,   // WM_COMMAND with wParam `value` to the main window
         Close,     // WM_CLOSE to the main window
@@ -32,16 +38,54 @@ struct ScriptEvent {
     int line = 0; // where it stands in the file, from 1
 };
 
+// What follows an event's words on its line.
+enum class Operand {
+    None,
+    ClientPoint,  // X Y, each 0 to kMaxClientCoordinate
+    ScreenPoint,  // X Y on the screen
+    Key,          // CTRL+<letter> or <letter>, either case
+    Number,       // N, 0 to 4294967295
+    Milliseconds, // MS, 0 to kMaxWaitMs
+};
+
+// Where a stylus event puts the pen.
+enum class Aim {
+    None,       // not the stylus
+    Operand,    // at the operand's point (a ClientPoint made a screen point)
+    LastPoint,  // where the stylus last was
+    DoneButton, // pressed and let go on the full-screen dialog's Done button
+};
+
+// One form of the events file, the one place an event is named: the parser, the writer, the
+// trace, the runner, the recorder and --help all read this table (events.cpp).
+struct EventForm {
+    ScriptEvent::Kind kind;
+    std::string_view words; // as the file spells it: "down", "pen down"; the trace's "event"
+                            // is the first word and its "action" the second
+    Operand operand;
+    std::string_view traceName; // the trace's name for a Number or Milliseconds operand
+    HostEvent::Kind input;      // what the runner hands the window system
+    Aim aim;                    // for pen input: where
+    bool recorded;              // the recorder writes that input back as this form
+    std::uint32_t message;      // for PostToMain: the message and its wParam (a Number
+    std::uint32_t wParam;       // operand gives the wParam)
+};
+
+// Every form, in the order --help lists them.
+std::span<const EventForm> EventForms();
+const EventForm& FormOf(ScriptEvent::Kind kind);
+
+// The forms as --help lists them: "down X Y | move X Y | up | pen down X Y | ...".
+std::string EventSyntax();
+
 struct EventScript {
     std::optional<std::uint32_t> seed; // from a first line `seed N`
     std::vector<ScriptEvent> events;
 };
 
-// Client coordinates fill the 16-bit halves of a pen message; screen ones lie on the 240 x 322
-// screen.
+// Client coordinates fill the 16-bit halves of a pen message; screen ones lie on the screen
+// (kScreenWidth x kScreenHeight, vantrel/basics.h).
 inline constexpr int kMaxClientCoordinate = 65535;
-inline constexpr int kScreenPixelsWide = 240;
-inline constexpr int kScreenPixelsHigh = 322;
 inline constexpr std::uint32_t kMaxWaitMs = 600000;
 // The two named keys, which an open About box acts on: `key RETURN`, `key ESCAPE`.
 inline constexpr char kReturnKey = 0x0D;

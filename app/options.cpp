@@ -1,8 +1,11 @@
-// options.cpp: reading and checking the command line. Nothing is opened here; the entry opens the
-// files once every flag has been accepted.
+// options.cpp: reading and checking the command line, and --help, from one table of flags.
+// Nothing is opened here; the entry opens the files once every flag has been accepted.
 #include "app/options.h"
 
 #include <cstdlib>
+#include <string_view>
+
+#include "app/events.h"
 
 namespace vantrel {
 namespace {
@@ -49,107 +52,230 @@ bool ReadMilliseconds(const std::string& text, double& out) {
     return true;
 }
 
-bool NeedsValue(const std::string& flag) {
-    return flag == "--seed" || flag == "--events" || flag == "--trace" || flag == "--frames" ||
-           flag == "--png" || flag == "--desktop" || flag == "--scale" || flag == "--frame-ms" ||
-           flag == "--record";
+// Where a flag belongs: either kind of run, the desktop window only, or headless runs only.
+enum class Scope { Any, Desktop, Headless };
+
+// A flag's setter: false with the reason when the value is refused.
+using Setter = bool (*)(Options& options, const std::string& value, std::string& error);
+
+struct Flag {
+    std::string_view name;
+    std::string_view value; // what --help calls its value; empty: the flag takes none
+    Scope scope;
+    std::string_view help; // its lines in --help, '\n' between them
+    Setter set;
+};
+
+bool SetText(std::string& field, const std::string& name, const std::string& value,
+             std::string& error) {
+    if (value.empty()) {
+        error = "'" + name + "' needs a non-empty value";
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+constexpr Flag kFlags[] = {
+    {"--help", "", Scope::Any, "show this text and exit",
+     [](Options& o, const std::string&, std::string&) { return o.help = true; }},
+    {"--version", "", Scope::Any, "show the version and exit",
+     [](Options& o, const std::string&, std::string&) { return o.version = true; }},
+    {"--seed", "N", Scope::Any, "seed the gems with N (0 to 4294967295) instead of the clock",
+     [](Options& o, const std::string& v, std::string& error) {
+         std::uint64_t seed = 0;
+         if (!ReadUnsigned(v, 0xFFFFFFFFu, seed)) {
+             error = "'--seed' takes a number from 0 to 4294967295, not '" + v + "'";
+             return false;
+         }
+         o.seed = static_cast<std::uint32_t>(seed);
+         return true;
+     }},
+    {"--trace", "FILE", Scope::Any,
+     "write every event and frame's game state to FILE as JSON Lines",
+     [](Options& o, const std::string& v, std::string& error) {
+         return SetText(o.trace, "--trace", v, error);
+     }},
+    {"--record", "FILE", Scope::Any,
+     "write the input as an events file that --headless --events\n"
+     "replays (with the seed used, taken from the clock if not given)",
+     [](Options& o, const std::string& v, std::string& error) {
+         return SetText(o.record, "--record", v, error);
+     }},
+    {"--scale", "N", Scope::Desktop,
+     "show the screen N times larger (1 to 8; default: the largest\n"
+     "up to 4 that fits the display)",
+     [](Options& o, const std::string& v, std::string& error) {
+         std::uint64_t scale = 0;
+         if (!ReadUnsigned(v, kMaxScale, scale) || scale < 1) {
+             error = "'--scale' takes a whole number from 1 to " + std::to_string(kMaxScale) +
+                     ", not '" + v + "'";
+             return false;
+         }
+         o.scale = static_cast<int>(scale);
+         return true;
+     }},
+    {"--frame-ms", "MS", Scope::Desktop,
+     "hold each frame MS milliseconds (0 to 1000, fractions allowed;\n"
+     "0: as fast as drawing goes; default 16.667)",
+     [](Options& o, const std::string& v, std::string& error) {
+         if (!ReadMilliseconds(v, o.frameMs)) {
+             error = "'--frame-ms' takes milliseconds from 0 to 1000, not '" + v + "'";
+             return false;
+         }
+         return true;
+     }},
+    {"--headless", "", Scope::Headless, "run without a display, fed by the events file",
+     [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+    {"--events", "FILE", Scope::Headless,
+     "the events to play, one a line (a first line 'seed N' sets\n"
+     "the seed when --seed is not given)",
+     [](Options& o, const std::string& v, std::string& error) {
+         return SetText(o.events, "--events", v, error);
+     }},
+    {"--frames", "DIR", Scope::Headless,
+     "write each frame's 240x270 picture as DIR/000001.png, ...",
+     [](Options& o, const std::string& v, std::string& error) {
+         return SetText(o.frames, "--frames", v, error);
+     }},
+    {"--png", "FILE", Scope::Headless,
+     "write the whole 240x322 screen to FILE once the last event\nis handled",
+     [](Options& o, const std::string& v, std::string& error) {
+         return SetText(o.png, "--png", v, error);
+     }},
+    {"--desktop", "NAME", Scope::Headless, "share the named desktop with other headless runs",
+     [](Options& o, const std::string& v, std::string& error) {
+         return SetText(o.desktop, "--desktop", v, error);
+     }},
+};
+
+const Flag* FindFlag(std::string_view name) {
+    if (name == "-h") {
+        name = "--help";
+    }
+    for (const Flag& flag : kFlags) {
+        if (flag.name == name) {
+            return &flag;
+        }
+    }
+    return nullptr;
+}
+
+// "[--seed N]" for the usage lines.
+std::string Bracketed(const Flag& flag) {
+    return "[" + std::string(flag.name) + (flag.value.empty() ? "" : " ") +
+           std::string(flag.value) + "]";
+}
+
+// Words joined into lines of at most 80 characters, each after `indent`.
+std::string Wrap(const std::vector<std::string>& words, const std::string& first,
+                 const std::string& indent) {
+    std::string out = first;
+    std::size_t lineStart = 0;
+    for (const std::string& word : words) {
+        if (out.size() - lineStart + 1 + word.size() > 80 &&
+            out.size() - lineStart > indent.size()) {
+            out += "\n";
+            lineStart = out.size();
+            out += indent + word;
+        } else {
+            out += (out.size() == lineStart ? "" : " ") + word;
+        }
+    }
+    return out + "\n";
+}
+
+std::string UsageLine(bool headless, const std::string& first) {
+    std::vector<std::string> words;
+    for (const Flag& flag : kFlags) {
+        bool fits = headless ? flag.scope != Scope::Desktop : flag.scope != Scope::Headless;
+        if (fits && flag.name != "--help" && flag.name != "--version" &&
+            flag.name != "--headless") {
+            words.push_back(Bracketed(flag));
+        }
+    }
+    return Wrap(words, first, std::string(first.size() + 1, ' '));
+}
+
+std::string FlagLines(Scope scope) {
+    std::string out;
+    for (const Flag& flag : kFlags) {
+        if (flag.scope != scope) {
+            continue;
+        }
+        std::string left = "  " + std::string(flag.name) + (flag.value.empty() ? "" : " ") +
+                           std::string(flag.value);
+        left.resize(19, ' ');
+        std::string_view help = flag.help;
+        for (std::size_t start = 0; start <= help.size();) {
+            std::size_t end = help.find('\n', start);
+            if (end == std::string_view::npos) {
+                end = help.size();
+            }
+            out += left + std::string(help.substr(start, end - start)) + "\n";
+            left.assign(19, ' ');
+            start = end + 1;
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     options = Options();
-    bool frameMsGiven = false;
+    std::vector<const Flag*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string flag = args[i];
+        std::string name = args[i];
         std::string value;
         bool inlineValue = false;
-        std::size_t equals = flag.find('=');
-        if (flag.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = flag.substr(equals + 1);
-            flag = flag.substr(0, equals);
+        std::size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
             inlineValue = true;
         }
-        if (flag == "--help" || flag == "-h" || flag == "--version" || flag == "--headless") {
-            if (inlineValue) {
-                error = "'" + flag + "' takes no value";
-                return false;
-            }
-            if (flag == "--version") {
-                options.version = true;
-            } else if (flag == "--headless") {
-                options.headless = true;
-            } else {
-                options.help = true;
-            }
-            continue;
-        }
-        if (!NeedsValue(flag)) {
-            error = flag.rfind("-", 0) == 0 ? "unknown flag '" + flag + "'"
-                                            : "unexpected argument '" + flag + "'";
+        const Flag* flag = FindFlag(name);
+        if (flag == nullptr) {
+            error = name.rfind("-", 0) == 0 ? "unknown flag '" + name + "'"
+                                            : "unexpected argument '" + name + "'";
             return false;
         }
-        if (!inlineValue) {
+        if (flag->value.empty() && inlineValue) {
+            error = "'" + name + "' takes no value";
+            return false;
+        }
+        if (!flag->value.empty() && !inlineValue) {
             if (i + 1 >= args.size()) {
-                error = "'" + flag + "' needs a value";
+                error = "'" + name + "' needs a value";
                 return false;
             }
             value = args[++i];
         }
-        if (flag == "--seed") {
-            std::uint64_t seed = 0;
-            if (!ReadUnsigned(value, 0xFFFFFFFFu, seed)) {
-                error = "'--seed' takes a number from 0 to 4294967295, not '" + value + "'";
-                return false;
-            }
-            options.seed = static_cast<std::uint32_t>(seed);
-        } else if (flag == "--scale") {
-            std::uint64_t scale = 0;
-            if (!ReadUnsigned(value, kMaxScale, scale) || scale < 1) {
-                error = "'--scale' takes a whole number from 1 to 8, not '" + value + "'";
-                return false;
-            }
-            options.scale = static_cast<int>(scale);
-        } else if (flag == "--frame-ms") {
-            if (!ReadMilliseconds(value, options.frameMs)) {
-                error = "'--frame-ms' takes milliseconds from 0 to 1000, not '" + value + "'";
-                return false;
-            }
-            frameMsGiven = true;
-        } else if (value.empty()) {
-            error = "'" + flag + "' needs a non-empty value";
+        if (!flag->set(options, value, error)) {
             return false;
-        } else if (flag == "--events") {
-            options.events = value;
-        } else if (flag == "--trace") {
-            options.trace = value;
-        } else if (flag == "--frames") {
-            options.frames = value;
-        } else if (flag == "--png") {
-            options.png = value;
-        } else if (flag == "--desktop") {
-            options.desktop = value;
-        } else if (flag == "--record") {
-            options.record = value;
         }
+        given.push_back(flag);
     }
     if (options.help || options.version) {
         return true;
     }
-    if (options.headless) {
-        if (options.scale || frameMsGiven) {
-            error = std::string(options.scale ? "'--scale'" : "'--frame-ms'") +
-                    " is for the desktop window, not with '--headless'";
+    // Flags for one kind of run only are refused in the other, the first in the table first.
+    for (const Flag& flag : kFlags) {
+        bool wasGiven = false;
+        for (const Flag* g : given) {
+            wasGiven = wasGiven || g == &flag;
+        }
+        if (!wasGiven || flag.name == "--headless") {
+            continue;
+        }
+        if (options.headless && flag.scope == Scope::Desktop) {
+            error =
+                "'" + std::string(flag.name) + "' is for the desktop window, not with '--headless'";
             return false;
         }
-    } else {
-        const char* headlessOnly = !options.events.empty()    ? "'--events'"
-                                   : !options.frames.empty()  ? "'--frames'"
-                                   : !options.png.empty()     ? "'--png'"
-                                   : !options.desktop.empty() ? "'--desktop'"
-                                                              : nullptr;
-        if (headlessOnly != nullptr) {
-            error = std::string(headlessOnly) + " needs '--headless'";
+        if (!options.headless && flag.scope == Scope::Headless) {
+            error = "'" + std::string(flag.name) + "' needs '--headless'";
             return false;
         }
     }
@@ -157,35 +283,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 std::string UsageText() {
-    return "usage: vantrel [--seed N] [--trace FILE] [--record FILE] [--scale N] [--frame-ms MS]\n"
-           "       vantrel --headless [--seed N] [--events FILE] [--trace FILE] [--frames DIR]\n"
-           "               [--png FILE] [--record FILE] [--desktop NAME]\n"
+    std::vector<std::string> events;
+    std::string syntax = EventSyntax();
+    for (std::size_t start = 0; start < syntax.size();) {
+        std::size_t end = syntax.find(" | ", start);
+        if (end == std::string::npos) {
+            end = syntax.size();
+        }
+        events.push_back(syntax.substr(start, end - start) + (end < syntax.size() ? " |" : ""));
+        start = end + 3;
+    }
+    return UsageLine(false, "usage: vantrel") + UsageLine(true, "       vantrel --headless") +
            "\n"
            "Plays the game in a window on the desktop, or headless from an events file.\n"
-           "\n"
-           "  --help           show this text and exit\n"
-           "  --version        show the version and exit\n"
-           "  --seed N         seed the gems with N (0 to 4294967295) instead of the clock\n"
-           "  --trace FILE     write every event and frame's game state to FILE as JSON Lines\n"
-           "  --record FILE    write the input as an events file that --headless --events\n"
-           "                   replays (with the seed used, taken from the clock if not given)\n"
-           "desktop window:\n"
-           "  --scale N        show the screen N times larger (1 to 8; default: the largest\n"
-           "                   up to 4 that fits the display)\n"
-           "  --frame-ms MS    hold each frame MS milliseconds (0 to 1000, fractions allowed;\n"
-           "                   0: as fast as drawing goes; default 16.667)\n"
-           "headless:\n"
-           "  --headless       run without a display, fed by the events file\n"
-           "  --events FILE    the events to play, one a line (a first line 'seed N' sets\n"
-           "                   the seed when --seed is not given)\n"
-           "  --frames DIR     write each frame's 240x270 picture as DIR/000001.png, ...\n"
-           "  --png FILE       write the whole 240x322 screen to FILE once the last event\n"
-           "                   is handled\n"
-           "  --desktop NAME   share the named desktop with other headless runs\n"
-           "\n"
-           "Events: down X Y | move X Y | up (client pixels); pen down|move|up X Y (screen\n"
-           "pixels); key CTRL+A | key CTRL+Q | key RETURN | key ESCAPE; command N; close;\n"
-           "wait-front MS. '#' starts a comment.\n";
+           "\n" +
+           FlagLines(Scope::Any) + "desktop window:\n" + FlagLines(Scope::Desktop) + "headless:\n" +
+           FlagLines(Scope::Headless) + "\n" + "Events, one a line:\n" + Wrap(events, " ", "  ") +
+           "down, move and up are the stylus in the game window's pixels (up where it last\n"
+           "was), pen in the screen's; done taps the Done button of the full-screen box;\n"
+           "'#' starts a comment.\n";
 }
 
 } // namespace vantrel

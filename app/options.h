@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 namespace vantrel {
 
 struct Options {
@@ -23,9 +25,6 @@ struct Options {
     double frameMs = 1000.0 / 60.0; // desktop; 0: as fast as drawing goes
     std::string record;             // the input taken, as an events file
 };
-
-inline constexpr int kMaxScale = 8;
-inline constexpr double kMaxFrameMs = 1000.0;
 
 // Reads the arguments after the program's name. False with a one-line reason (without the
 // program's name) for an unknown flag, a missing or bad value, or flags that do not go together.

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-#include <vantrel/crt.h>
 #include <vantrel/resources.h>
 #include <vantrel/window.h>
 
@@ -18,9 +17,6 @@
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/signals.h"
-#include "display/frame_painter.h"
-#include "display/full_repaint.h"
-#include "game/frame_hooks.h"
 
 namespace vantrel {
 namespace {
@@ -145,24 +141,23 @@ int RunProgram(const std::vector<std::string>& args) {
         return Refuse(error);
     }
 
+    RunSetup setup;
     std::uint32_t seed = 0;
     if (ChooseSeed(options, run.script, seed)) {
-        ForceSeed(seed);
+        setup.seed = seed;
         RecordSeed(seed);
     }
     if (!options.desktop.empty()) {
         SetDesktopName(options.desktop);
     }
-    frameHooks.ShowFrame = ShowFrame;
-    frameHooks.ShowFullFrame = ShowFullFrame;
-    StartSession(!options.headless);
+    StartSession(!options.headless, setup);
 
     int result = 0;
     error.clear();
     if (options.headless) {
-        result = RunHeadless(run, error);
+        result = RunHeadless(run, setup, error);
     } else {
-        result = RunDesktop(*desktop, instance);
+        result = RunDesktop(*desktop, instance, setup);
     }
     std::string runError = error;
     bool written = EndSession(error);

@@ -1,6 +1,7 @@
 // runner.cpp: the feed of the headless runner. Each call of the feed is a moment when the queue
 // is empty and no repaint is pending: it notes the screen for --png, traces the next event and
-// hands it to the window system.
+// hands it to the window system. Every stylus event is routed as a player's pen is, so while a
+// box or a menu is up it goes where the pen would.
 #include "app/runner.h"
 
 #include <chrono>
@@ -24,8 +25,9 @@ constexpr int kFrontPollMs = 2;
 struct Feeder {
     const HeadlessRun* run = nullptr;
     std::size_t next = 0;
-    bool keyUpPending = false;
-    HostEvent keyUp;
+    bool secondPending = false; // the key-up of a key, the pen-up of a tap on Done
+    HostEvent second;
+    POINT stylus{0, 0}; // where the stylus last was, in screen pixels
     bool waiting = false;
     std::chrono::steady_clock::time_point deadline;
     int frontsUsed = 0;
@@ -35,21 +37,24 @@ struct Feeder {
     std::string failure;
 };
 
-HostEvent PostToMain(UINT message, WPARAM wParam, LPARAM lParam) {
-    HostEvent e;
-    e.kind = HostEvent::Kind::PostToMain;
-    e.message = message;
-    e.wParam = wParam;
-    e.lParam = lParam;
-    return e;
-}
-
-HostEvent Pen(HostEvent::Kind kind, const ScriptEvent& s) {
-    HostEvent e;
-    e.kind = kind;
-    e.x = s.x;
-    e.y = s.y;
-    return e;
+// Where the stylus event puts the pen, in screen pixels.
+POINT StylusPoint(const EventForm& form, const ScriptEvent& s, POINT last) {
+    switch (form.aim) {
+    case Aim::Operand: {
+        POINT p{s.x, s.y};
+        // A client point of the main window; with none, where it would stand.
+        if (form.operand == Operand::ClientPoint && !ClientToScreen(MainWindow(), &p)) {
+            p = POINT{s.x, s.y + kBarHeight};
+        }
+        return p;
+    }
+    case Aim::DoneButton:
+        return DoneButtonPoint();
+    case Aim::LastPoint:
+    case Aim::None:
+        break;
+    }
+    return last;
 }
 
 bool Feed(Feeder& f, HostEvent& out) {
@@ -60,9 +65,9 @@ bool Feed(Feeder& f, HostEvent& out) {
         ReadScreen(f.screen);
         f.haveScreen = true;
     }
-    if (f.keyUpPending) {
-        f.keyUpPending = false;
-        out = f.keyUp;
+    if (f.secondPending) {
+        f.secondPending = false;
+        out = f.second;
         return true;
     }
     if (f.next >= f.run->script.events.size()) {
@@ -97,66 +102,57 @@ bool Feed(Feeder& f, HostEvent& out) {
     }
     ++f.next;
     TraceEvent(s);
-    switch (s.kind) {
-    case ScriptEvent::Kind::Down:
-        out = PostToMain(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s.x, s.y));
-        break;
-    case ScriptEvent::Kind::Move:
-        out = PostToMain(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(s.x, s.y));
-        break;
-    case ScriptEvent::Kind::Up:
-        out = PostToMain(WM_LBUTTONUP, 0, 0);
-        break;
-    case ScriptEvent::Kind::PenDown:
-        out = Pen(HostEvent::Kind::PenDown, s);
-        break;
-    case ScriptEvent::Kind::PenMove:
-        out = Pen(HostEvent::Kind::PenMove, s);
-        break;
-    case ScriptEvent::Kind::PenUp:
-        out = Pen(HostEvent::Kind::PenUp, s);
-        break;
-    case ScriptEvent::Kind::Key:
-        out = HostEvent();
-        out.kind = HostEvent::Kind::KeyDown;
+    // What the event hands the window system stands in its row of the events table.
+    const EventForm& form = FormOf(s.kind);
+    out = HostEvent();
+    out.kind = form.input;
+    out.message = form.message;
+    out.wParam = form.operand == Operand::Number ? s.value : form.wParam;
+    if (form.aim != Aim::None) {
+        f.stylus = StylusPoint(form, s, f.stylus);
+        out.x = f.stylus.x;
+        out.y = f.stylus.y;
+        if (form.aim == Aim::DoneButton) {
+            // A tap: pressed and let go at once.
+            f.second = out;
+            f.second.kind = HostEvent::Kind::PenUp;
+            f.secondPending = true;
+        }
+    } else if (form.operand == Operand::Key) {
+        // A key is pressed and let go.
         out.virtualKey = static_cast<unsigned>(s.key);
         out.control = s.control;
-        f.keyUp = out;
-        f.keyUp.kind = HostEvent::Kind::KeyUp;
-        f.keyUpPending = true;
-        break;
-    case ScriptEvent::Kind::Command:
-        out = PostToMain(WM_COMMAND, s.value, 0);
-        break;
-    case ScriptEvent::Kind::Close:
-        out = HostEvent();
-        out.kind = HostEvent::Kind::Close;
+        f.second = out;
+        f.second.kind = HostEvent::Kind::KeyUp;
+        f.secondPending = true;
+    }
+    if (out.kind == HostEvent::Kind::Close) {
         f.finished = true;
-        break;
-    case ScriptEvent::Kind::WaitFront:
-        break;
     }
     return true;
 }
 
 } // namespace
 
-int RunHeadless(const HeadlessRun& run, std::string& error) {
+int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
     Feeder feeder;
     feeder.run = &run;
     std::unique_ptr<Host> host =
         MakeHeadlessHost([&feeder](HostEvent& event) { return Feed(feeder, event); });
     std::string openError;
-    if (!host->Open(&openError)) {
+    if (!host->Open(openError)) {
         error = "cannot start the headless host: " + openError;
         return 1;
     }
-    SetHost(host.get());
-    SetSignalTarget(host.get());
-    WCHAR commandLine[1] = {0};
-    int result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
-    SetSignalTarget(nullptr);
-    SetHost(nullptr);
+    setup.host = host.get();
+    int result = 0;
+    {
+        RunScope scope(setup);
+        SetSignalTarget(host.get());
+        WCHAR commandLine[1] = {0};
+        result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
+        SetSignalTarget(nullptr);
+    }
     if (!feeder.failure.empty()) {
         error = feeder.failure;
         return 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/events.h"
+#include "app/run_scope.h"
 
 namespace vantrel {
 
@@ -14,9 +15,9 @@ struct HeadlessRun {
     std::string png;        // the whole screen once the last event is handled, or empty
 };
 
-// Plays the script through AppMain; the session (trace, frames, record) must be started and the
-// seed forced by the caller. Returns AppMain's result, or 1 with `error` set when a wait-front
-// ran out or the picture could not be written.
-int RunHeadless(const HeadlessRun& run, std::string& error);
+// Plays the script through AppMain under `setup` (its hooks, observers and seed; the runner adds
+// its host). Returns AppMain's result, or 1 with `error` set when a wait-front ran out or the
+// picture could not be written.
+int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error);
 
 } // namespace vantrel

@@ -24,9 +24,6 @@
 namespace vantrel {
 namespace {
 
-constexpr int kPictureWidth = 240;
-constexpr int kPictureHeight = 270;
-
 struct Session {
     std::unique_ptr<OutputFile> trace;
     std::unique_ptr<OutputFile> record;
@@ -35,7 +32,6 @@ struct Session {
     std::uint64_t hookLines = 0;
     FrameHooks installed = {nullptr, nullptr};
     int frontRequests = 0;
-    bool started = false;
     bool traceInput = false;
     std::string failure; // the first write that failed
 };
@@ -126,48 +122,34 @@ void RecordInput(const HostEvent& input) {
     if (!session.record && !session.traceInput) {
         return;
     }
-    ScriptEvent e;
-    e.x = input.x;
-    e.y = input.y;
-    switch (input.kind) {
-    case HostEvent::Kind::PenDown:
-        e.kind = ScriptEvent::Kind::PenDown;
-        break;
-    case HostEvent::Kind::PenMove:
-        e.kind = ScriptEvent::Kind::PenMove;
-        break;
-    case HostEvent::Kind::PenUp:
-        e.kind = ScriptEvent::Kind::PenUp;
-        break;
-    case HostEvent::Kind::KeyDown:
-        // What can matter: letters with Ctrl or alone (the accelerators match Shift and Alt
-        // exactly, and want neither), and Return and Escape, which end an open About box
-        // whatever is held. The replay presses and lets go.
-        if (input.virtualKey == static_cast<unsigned>(kReturnKey) ||
-            input.virtualKey == static_cast<unsigned>(kEscapeKey)) {
-            e.kind = ScriptEvent::Kind::Key;
-            e.key = static_cast<char>(input.virtualKey);
-            e.control = input.control;
-            break;
-        }
-        if (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt) {
-            return;
-        }
-        e.kind = ScriptEvent::Kind::Key;
-        e.key = static_cast<char>(input.virtualKey);
-        e.control = input.control;
-        break;
-    case HostEvent::Kind::Close:
-        e.kind = ScriptEvent::Kind::Close;
-        break;
-    default:
+    // What can matter: letters with Ctrl or alone (the accelerators match Shift and Alt exactly,
+    // and want neither), and Return and Escape, which an open About box acts on whatever is
+    // held. The replay presses and lets go.
+    const bool boxKey = input.virtualKey == static_cast<unsigned>(kReturnKey) ||
+                        input.virtualKey == static_cast<unsigned>(kEscapeKey);
+    if (input.kind == HostEvent::Kind::KeyDown && !boxKey &&
+        (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt)) {
         return;
     }
-    if (e.kind == ScriptEvent::Kind::PenDown || e.kind == ScriptEvent::Kind::PenMove ||
-        e.kind == ScriptEvent::Kind::PenUp) {
+    // The form whose replay hands the window system this input.
+    const EventForm* form = nullptr;
+    for (const EventForm& f : EventForms()) {
+        if (f.recorded && f.input == input.kind) {
+            form = &f;
+        }
+    }
+    if (form == nullptr) {
+        return;
+    }
+    ScriptEvent e;
+    e.kind = form->kind;
+    if (form->operand == Operand::ScreenPoint) {
         // The replay refuses positions off the screen; a host clamps, but be sure.
-        e.x = e.x < 0 ? 0 : (e.x >= kScreenPixelsWide ? kScreenPixelsWide - 1 : e.x);
-        e.y = e.y < 0 ? 0 : (e.y >= kScreenPixelsHigh ? kScreenPixelsHigh - 1 : e.y);
+        e.x = input.x < 0 ? 0 : (input.x >= kScreenWidth ? kScreenWidth - 1 : input.x);
+        e.y = input.y < 0 ? 0 : (input.y >= kScreenHeight ? kScreenHeight - 1 : input.y);
+    } else if (form->operand == Operand::Key) {
+        e.key = static_cast<char>(input.virtualKey);
+        e.control = input.control;
     }
     if (session.traceInput) {
         WriteLine(session.trace, EventTraceLine(e), "trace");
@@ -216,8 +198,8 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error) {
         // symbolic link, and each picture is renamed into it (a planted link is refused).
         bool made = mkdir(outputs.frames.c_str(), 0700) == 0;
         if (!made && errno != EEXIST) {
-            error =
-                outputs.frames + ": cannot make the frames folder (" + std::strerror(errno) + ")";
+            error = outputs.frames + ": cannot make the frames directory (" + std::strerror(errno) +
+                    ")";
             return false;
         }
         int fd = open(outputs.frames.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -250,15 +232,13 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error) {
     return true;
 }
 
-void StartSession(bool traceInput) {
+void StartSession(bool traceInput, RunSetup& setup) {
     session.traceInput = traceInput;
-    session.installed = frameHooks;
-    frameHooks.ShowFrame = TracedShowFrame;
-    frameHooks.ShowFullFrame = TracedShowFullFrame;
-    SetMessageObserver(BeforeMessage);
-    SetMessageDoneObserver(AfterMessage);
-    SetInputObserver(RecordInput);
-    session.started = true;
+    session.installed = setup.hooks;
+    setup.hooks = FrameHooks{TracedShowFrame, TracedShowFullFrame};
+    setup.beforeMessage = BeforeMessage;
+    setup.afterMessage = AfterMessage;
+    setup.input = RecordInput;
 }
 
 void RecordSeed(std::uint32_t seed) {
@@ -274,13 +254,6 @@ int FrontRequests() {
 }
 
 bool EndSession(std::string& error) {
-    if (session.started) {
-        SetMessageObserver(nullptr);
-        SetMessageDoneObserver(nullptr);
-        SetInputObserver(nullptr);
-        frameHooks = session.installed;
-        session.started = false;
-    }
     CommitFile(session.trace);
     CommitFile(session.record);
     if (session.framesFd >= 0) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/events.h"
+#include "app/run_scope.h"
 
 namespace vantrel {
 
@@ -21,10 +22,10 @@ struct SessionOutputs {
 // user) when missing. False with a one-line reason.
 bool OpenSession(const SessionOutputs& outputs, std::string& error);
 
-// Wraps frameHooks (which must already hold the display's hooks) and sets the window system's
-// observers. With `traceInput` (the desktop, which has no script) every input the window system
-// takes is traced as the event line its record replays as. Call after OpenSession, before AppMain.
-void StartSession(bool traceInput);
+// Wraps the hooks of `setup` and gives it the session's observers, for the run scope to install.
+// With `traceInput` (the desktop, which has no script) every input the window system takes is
+// traced as the event line its record replays as. Call after OpenSession, before AppMain.
+void StartSession(bool traceInput, RunSetup& setup);
 
 // Writes the seed line of the record; the recorder's first line.
 void RecordSeed(std::uint32_t seed);
@@ -35,8 +36,8 @@ void TraceEvent(const ScriptEvent& event);
 // Counts bring-to-front requests the window system has taken since the start.
 int FrontRequests();
 
-// Removes the observers, puts the hooks back and puts the finished files in place. False, with
-// a reason, when a write, a flush, a close or a rename failed along the way.
+// Puts the finished files in place, once the run scope has ended. False, with a reason, when a
+// write, a flush, a close or a rename failed along the way.
 bool EndSession(std::string& error);
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "resources/resource_ids.h"
 
 // The board: 8 x 8 cells of CELL_SIZE pixels from the client's top-left corner.
 #define BOARD_WIDTH (BOARD_COLUMNS * CELL_SIZE)
@@ -30,8 +31,7 @@
 #define SCORE_DIGITS_LEFT 30
 #define SCORE_DIGITS_TOP 240
 
-// The tile strip (bitmap resource 105): row 0 holds TileKind k at column k, row 1 digit d at d.
-#define TILE_STRIP_RESOURCE 105
+// The tile strip (TILE_STRIP_RESOURCE): row 0 holds TileKind k at column k, row 1 digit d at d.
 #define STRIP_GEM_ROW_TOP 0
 #define STRIP_DIGIT_ROW_TOP 30
 #define WHITE_TILE 0

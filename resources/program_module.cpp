@@ -3,6 +3,7 @@
 #include <vantrel/resources.h>
 
 #include <cstddef>
+#include <string>
 
 namespace vantrel::embedded {
 extern const unsigned char kProgramResources[];
@@ -13,8 +14,10 @@ namespace vantrel {
 
 // Called by the program's entry (and tests) for the instance handed to AppMain.
 HINSTANCE ProgramModule() {
-    static const HINSTANCE module =
-        RegisterModule(embedded::kProgramResources, embedded::kProgramResourcesSize);
+    static const HINSTANCE module = [] {
+        std::string error; // the build compiled the image; it cannot be malformed
+        return RegisterModule(embedded::kProgramResources, embedded::kProgramResourcesSize, error);
+    }();
     return module;
 }
 

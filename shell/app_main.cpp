@@ -2,14 +2,11 @@
 // platform's window, resource and message services and the main window's handler.
 #include <windows.h>
 
+#include "resources/resource_ids.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 
 #define NAME_CHARS 100
-#define TITLE_STRING 1
-#define CLASS_STRING 3
-#define ICON_RESOURCE 101
-#define ACCELERATOR_TABLE 3
 #define MENU_BAR_HEIGHT 26
 
 void RegisterMainWindowClass(HINSTANCE instance, LPCWSTR className) {

@@ -4,10 +4,9 @@
 
 #include "game/game_state.h"
 #include "game/matching.h"
+#include "resources/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
-
-#define ABOUT_DIALOG 103
 
 static void LeaveGame(HWND window) {
     SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, (LPARAM)window);

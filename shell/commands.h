@@ -1,13 +1,11 @@
-// commands.h: the command identifiers of the menu bar, its menu and the accelerators, and the
-// handlers that act on them (commands.cpp, about_box.cpp). Game code: Win32 names only.
+// commands.h: the handlers of the commands of the menu bar, its menu and the accelerators
+// (commands.cpp, about_box.cpp); the identifiers are in resources/resource_ids.h. Game code:
+// Win32 names only.
 #pragma once
 
 #include <windows.h>
 
-#define CMD_TOOLS 40001
-#define CMD_ABOUT 40003
-#define CMD_EXIT 40004
-#define CMD_RESET 40005
+#include "resources/resource_ids.h"
 
 // Called by MainWindowProc for every WM_COMMAND and WM_SYSCOMMAND: acts on the low 16 bits of
 // wParam; 0 for the commands it knows, DefWindowProcW's result for any other.

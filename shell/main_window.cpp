@@ -10,12 +10,10 @@
 #include "game/game_state.h"
 #include "game/matching.h"
 #include "input/pen_input.h"
+#include "resources/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
-
-#define MENU_BAR_RESOURCE 102
-#define TILE_STRIP_BITMAP 105
 
 HWND CreateMenuBar(HWND window) {
     SHMENUBARINFO info;
@@ -51,7 +49,7 @@ static void CreateWindowResources(HWND window) {
         SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
 
     ShellState.tileStripBitmap =
-        LoadBitmapW(ShellState.instance, MAKEINTRESOURCEW(TILE_STRIP_BITMAP));
+        LoadBitmapW(ShellState.instance, MAKEINTRESOURCEW(TILE_STRIP_RESOURCE));
     ShellState.tileStripSurface = CreateCompatibleDC(windowSurface);
     ShellState.tileStripReplaced =
         SelectObject(ShellState.tileStripSurface, ShellState.tileStripBitmap);

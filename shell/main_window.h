@@ -15,7 +15,7 @@ int CreateMainWindow(HINSTANCE instance, int showFlag);
 // Called by CreateMainWindow when no other copy runs; its result is not looked at.
 void RegisterMainWindowClass(HINSTANCE instance, LPCWSTR className);
 
-// Called by WM_CREATE: the shell's menu bar for the window from resource 102, or null.
+// Called by WM_CREATE: the shell's menu bar for the window from MENU_BAR_RESOURCE, or null.
 HWND CreateMenuBar(HWND window);
 
 // The main window class's handler: every message of the main window comes here.

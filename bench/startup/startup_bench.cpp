@@ -5,9 +5,7 @@
 
 #include <chrono>
 
-#include "display/frame_painter.h"
-#include "display/full_repaint.h"
-#include "game/frame_hooks.h"
+#include "app/run_scope.h"
 #include "shell/main_window.h"
 
 #include <vantrel/host.h>
@@ -19,11 +17,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BM_StartToFirstPicture(benchmark::State& state) {
-    frameHooks.ShowFrame = ShowFrame;
-    frameHooks.ShowFullFrame = ShowFullFrame;
     HINSTANCE module = vantrel::ProgramModule(); // read once per process, as the program does
     for (auto _ : state) {
-        vantrel::ResetWindowSystem();
         Clock::time_point start;
         Clock::time_point first;
         bool seen = false;
@@ -34,12 +29,13 @@ void BM_StartToFirstPicture(benchmark::State& state) {
             }
             return false;
         });
-        vantrel::SetHost(host.get());
+        vantrel::RunSetup setup;
+        setup.host = host.get();
+        setup.freshWindowSystem = true;
+        vantrel::RunScope scope(setup);
         start = Clock::now();
         benchmark::DoNotOptimize(AppMain(module, nullptr, nullptr, SW_SHOW));
         state.SetIterationTime(std::chrono::duration<double>(first - start).count());
-        vantrel::ResetWindowSystem();
-        vantrel::SetHost(nullptr);
     }
 }
 BENCHMARK(BM_StartToFirstPicture)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -2,13 +2,15 @@
 // hook, mapped onto desktop Windows: a standard menu, an ordinary dialog with a Done button.
 #include <aygshell.h>
 
+#include <vantrel/basics.h>
+
 #undef SetForegroundWindow // the system's own, which the translation below calls
 
 namespace {
 
-constexpr int kClientWidth = 240;
-constexpr int kClientHeight = 270;
-constexpr int kMenuBarHeight = 26; // the handheld's bar, which the shell's placement subtracts
+constexpr int kClientWidth = vantrel::kPictureWidth;
+constexpr int kClientHeight = vantrel::kPictureHeight;
+constexpr int kMenuBarHeight = vantrel::kBarHeight; // which the shell's placement subtracts
 
 LRESULT CALLBACK MenuBarStandIn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);

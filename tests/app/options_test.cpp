@@ -2,6 +2,8 @@
 // each refused with one line naming the flag.
 #include "app/options.h"
 
+#include "app/events.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -54,6 +56,16 @@ TEST(OptionsTest, HelpAndVersionWinOverEverythingElse) {
     EXPECT_TRUE(o.version);
     ASSERT_TRUE(ParseOptions({"--help"}, o, error));
     EXPECT_TRUE(o.help);
+}
+
+TEST(OptionsTest, HelpListsEveryEventForm) {
+    const std::string help = UsageText();
+    for (const EventForm& form : EventForms()) {
+        EXPECT_NE(help.find(std::string(form.words)), std::string::npos) << form.words;
+    }
+    for (const char* flag : {"--seed N", "--record FILE", "--frame-ms MS", "--desktop NAME"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    }
 }
 
 struct BadArgs {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <vantrel/basics.h>
+
 namespace art_test {
 
 std::vector<std::uint8_t> ReadSourceFile(const std::string& relative) {
@@ -13,11 +15,11 @@ std::vector<std::uint8_t> ReadSourceFile(const std::string& relative) {
 }
 
 std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return at + 2 <= b.size() ? b[at] | (b[at + 1] << 8) : 0xffffffffu;
+    return at + 2 <= b.size() ? vantrel::ReadLe16(b.data() + at) : 0xffffffffu;
 }
 
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return at + 4 <= b.size() ? U16(b, at) | (U16(b, at + 2) << 16) : 0xffffffffu;
+    return at + 4 <= b.size() ? vantrel::ReadLe32(b.data() + at) : 0xffffffffu;
 }
 
 std::vector<std::uint8_t> StoredStrip() {

@@ -28,8 +28,7 @@ bool InRange(const ScriptEvent& e) {
     case ScriptEvent::Kind::PenDown:
     case ScriptEvent::Kind::PenMove:
     case ScriptEvent::Kind::PenUp:
-        return e.x >= 0 && e.y >= 0 && e.x < vantrel::kScreenPixelsWide &&
-               e.y < vantrel::kScreenPixelsHigh;
+        return e.x >= 0 && e.y >= 0 && e.x < vantrel::kScreenWidth && e.y < vantrel::kScreenHeight;
     case ScriptEvent::Kind::Key:
         return (e.key >= 'A' && e.key <= 'Z') || e.key == vantrel::kReturnKey ||
                e.key == vantrel::kEscapeKey;

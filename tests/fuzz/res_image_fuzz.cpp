@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The module reads the caller's bytes in place; an exact copy keeps any overrun visible.
     std::vector<std::uint8_t> image(data, data + size);
     std::string error;
-    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), &error);
+    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), error);
     if (module == nullptr) {
         vantrel::fuzz::Require(!error.empty(), "an image refused without a reason");
         return 0;

@@ -10,6 +10,7 @@
 
 #include "game_watch.h"
 #include "res/res_image.h"
+#include "resources/resource_ids.h"
 
 #include <vantrel/resources.h>
 
@@ -34,14 +35,14 @@ struct Target {
     WORD name; // 0: the first entry of the type
 };
 constexpr Target kTargets[] = {
-    {2, 105},  // the tile strip bitmap
-    {14, 101}, // the icon's group
-    {3, 0},    // the icon's first image
-    {4, 102},  // the menu
-    {10, 102}, // the menu bar description
-    {5, 103},  // the About box
-    {6, 0},    // the first string block (title and class name)
-    {9, 3},    // the accelerators
+    {2, TILE_STRIP_RESOURCE},
+    {14, ICON_RESOURCE}, // the icon's group
+    {3, 0},              // the icon's first image
+    {4, MENU_BAR_RESOURCE},
+    {10, MENU_BAR_RESOURCE}, // the menu bar description
+    {5, ABOUT_DIALOG},
+    {6, 0}, // the first string block (title and class name)
+    {9, ACCELERATOR_TABLE},
 };
 
 const std::vector<vantrel::res::ResEntry>& ProgramEntries() {
@@ -134,7 +135,7 @@ std::deque<HostEvent> Script() {
     HostEvent reset;
     reset.kind = Kind::PostToMain;
     reset.message = WM_COMMAND;
-    reset.wParam = 40005;
+    reset.wParam = CMD_RESET;
     s.push_back(reset);
     return s;
 }
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Target& target = kTargets[data[0] % (sizeof kTargets / sizeof kTargets[0])];
     restest::Bytes image = Rebuild(target, data + 1, size - 1);
     std::string error;
-    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), &error);
+    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), error);
     vantrel::fuzz::Require(module != nullptr, "a well-formed resource file is refused");
     vantrel::fuzz::ProbeModule(module);
 

@@ -4,6 +4,7 @@
 #include "fuzz_bytes.h"
 
 #include "game_watch.h"
+#include "resources/resource_ids.h"
 
 #include <vantrel/host.h>
 
@@ -48,7 +49,8 @@ void CellCentre(int cell, int& x, int& y) {
 }
 
 void AddEvents(vantrel::fuzz::Bytes& in, std::deque<HostEvent>& out) {
-    static const std::uint32_t kCommands[] = {40001, 40003, 40004, 40005, IDOK, IDCANCEL};
+    static const std::uint32_t kCommands[] = {CMD_TOOLS, CMD_ABOUT, CMD_EXIT,
+                                              CMD_RESET, IDOK,      IDCANCEL};
     int x = 0;
     int y = 0;
     switch (in.Below(12)) {

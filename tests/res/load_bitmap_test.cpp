@@ -51,15 +51,19 @@ TEST(LoadBitmap, StoredFormFixtureShowsEachIndexColourTheRightWayUp) {
     const std::uint8_t bottom[8] = {85, 86, 3, 50, 60, 70, 1, 0};
     Bytes rows;
     for (const std::uint8_t* row : {bottom, middle, top}) {
-        rows.insert(rows.end(), row, row + 8);
+        // Byte by byte: GCC 12 at -O3 misreads a range insert here (-Wstringop-overflow).
+        for (int x = 0; x < 8; ++x) {
+            rows.push_back(row[x]);
+        }
     }
     rows.push_back(0); // the stored form ends with two zero bytes
     rows.push_back(0);
     Bytes image = EmptyImage();
     AddEntry(image, 2, 105, Dib(8, 3, 8, palette, rows));
     static Bytes kept = image;
-    HINSTANCE module = vantrel::RegisterModule(kept.data(), kept.size());
-    ASSERT_NE(module, nullptr);
+    std::string error;
+    HINSTANCE module = vantrel::RegisterModule(kept.data(), kept.size(), error);
+    ASSERT_NE(module, nullptr) << error;
 
     HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(105));
     ASSERT_NE(bitmap, nullptr);
@@ -105,8 +109,9 @@ TEST(LoadBitmap, MalformedOrMissingBitmapsGiveNoBitmap) {
     AddEntry(image, 2, 2, Bytes(12, 0));
     AddEntry(image, 2, 3, Dib(9000, 1, 8, {0}, Bytes(9000, 0))); // larger than a surface may be
     static Bytes kept = image;
-    HINSTANCE module = vantrel::RegisterModule(kept.data(), kept.size());
-    ASSERT_NE(module, nullptr);
+    std::string error;
+    HINSTANCE module = vantrel::RegisterModule(kept.data(), kept.size(), error);
+    ASSERT_NE(module, nullptr) << error;
     for (int id : {1, 2, 3, 4}) {
         EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(id)), nullptr) << id;
     }

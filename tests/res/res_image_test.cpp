@@ -108,7 +108,7 @@ TEST(ResImage, MalformedImagesAreRefusedWithAReason) {
         EXPECT_FALSE(ParseResImage(m.image, entries, error)) << m.name;
         EXPECT_NE(error.find(m.reason), std::string::npos) << m.name << ": " << error;
         std::string registerError;
-        EXPECT_EQ(vantrel::RegisterModule(m.image.data(), m.image.size(), &registerError), nullptr)
+        EXPECT_EQ(vantrel::RegisterModule(m.image.data(), m.image.size(), registerError), nullptr)
             << m.name;
         EXPECT_EQ(registerError, error) << m.name;
     }
@@ -135,7 +135,7 @@ TEST(ResImage, EveryPrefixOfAnImageIsReadOrRefusedSafely) {
 
 TEST(ResImage, RegisterModuleRefusesNoData) {
     std::string error;
-    EXPECT_EQ(vantrel::RegisterModule(nullptr, 32, &error), nullptr);
+    EXPECT_EQ(vantrel::RegisterModule(nullptr, 32, error), nullptr);
     EXPECT_FALSE(error.empty());
 }
 

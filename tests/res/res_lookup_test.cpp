@@ -19,7 +19,7 @@ namespace {
 
 HINSTANCE Register(const Bytes& image) {
     std::string error;
-    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), &error);
+    HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), error);
     EXPECT_NE(module, nullptr) << error;
     return module;
 }
@@ -379,8 +379,9 @@ TEST(ResLookup, UnregisteringFreesTheModuleSlot) {
     // More images than the module table holds at once, each forgotten after use.
     Bytes image = EmptyImage();
     AddEntry(image, 6, 1, Block({{1, u"A"}}));
+    std::string error;
     for (int i = 0; i < 70000; ++i) {
-        HINSTANCE module = vantrel::RegisterModule(image.data(), image.size());
+        HINSTANCE module = vantrel::RegisterModule(image.data(), image.size(), error);
         ASSERT_NE(module, nullptr) << i;
         ASSERT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(6)), nullptr);
         vantrel::UnregisterModule(module);

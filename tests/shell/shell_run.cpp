@@ -10,8 +10,7 @@
 #include <vantrel/resources.h>
 #include <vantrel/window.h>
 
-#include "display/frame_painter.h"
-#include "display/full_repaint.h"
+#include "app/run_scope.h"
 #include "game/frame_hooks.h"
 #include "game/game_state.h"
 #include "shell/main_window.h"
@@ -24,20 +23,15 @@ ShellRun* current = nullptr;
 const GameStateRecord initialGameState = GameState;
 } // namespace
 
-ShellRun::ShellRun(std::uint32_t seed) {
+// The hooks are the display's until a test puts its own in before Run.
+ShellRun::ShellRun(std::uint32_t seed) : seed_(seed) {
     vantrel::ResetWindowSystem();
     ShellState = ShellStateRecord();
     GameState = initialGameState;
-    vantrel::ForceSeed(seed);
-    frameHooks.ShowFrame = ShowFrame;
-    frameHooks.ShowFullFrame = ShowFullFrame;
+    frameHooks = vantrel::RunSetup::DisplayHooks();
 }
 
-ShellRun::~ShellRun() {
-    vantrel::SetMessageObserver(nullptr);
-    vantrel::SetMessageDoneObserver(nullptr);
-    vantrel::ClearForcedSeed();
-}
+ShellRun::~ShellRun() = default;
 
 ShellRun& ShellRun::Check(std::function<void()> check) {
     steps_.push_back(Step{false, vantrel::HostEvent(), std::move(check), nullptr});
@@ -119,15 +113,19 @@ int ShellRun::Run() {
     std::unique_ptr<vantrel::Host> host =
         vantrel::MakeHeadlessHost([this](vantrel::HostEvent& e) { return Next(e); });
     std::string error;
-    EXPECT_TRUE(host->Open(&error)) << error;
-    vantrel::SetHost(host.get());
-    vantrel::SetMessageObserver(Observe);
-    vantrel::SetMessageDoneObserver(ObserveDone);
-    WCHAR commandLine[1] = {0};
-    int result = AppMain(vantrel::ProgramModule(), nullptr, commandLine, SW_SHOW);
-    vantrel::SetMessageObserver(nullptr);
-    vantrel::SetMessageDoneObserver(nullptr);
-    vantrel::SetHost(nullptr);
+    EXPECT_TRUE(host->Open(error)) << error;
+    vantrel::RunSetup setup;
+    setup.host = host.get();
+    setup.hooks = frameHooks;
+    setup.beforeMessage = Observe;
+    setup.afterMessage = ObserveDone;
+    setup.seed = seed_;
+    int result = 0;
+    {
+        vantrel::RunScope scope(setup);
+        WCHAR commandLine[1] = {0};
+        result = AppMain(vantrel::ProgramModule(), nullptr, commandLine, SW_SHOW);
+    }
     current = nullptr;
     return result;
 }

@@ -65,6 +65,7 @@ class ShellRun {
     static void Observe(HWND, UINT, WPARAM, LPARAM);
     static void ObserveDone(HWND, UINT, WPARAM, LPARAM);
 
+    std::uint32_t seed_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     std::vector<LoggedMessage> log_;

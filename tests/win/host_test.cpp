@@ -1,5 +1,5 @@
-// host_test.cpp: the memory host: its feed, events posted from other threads, the end of input,
-// and hosts by name.
+// host_test.cpp: the memory host: its feed, events posted from other threads and the end of
+// input.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,7 +51,7 @@ TEST(HeadlessHost, PostedEventsComeBeforeTheFeedAndWakeAnIdleWait) {
 TEST(HeadlessHost, NeverWaitsWithoutAnIdleWait) {
     auto host = vantrel::MakeHeadlessHost(nullptr);
     std::string error;
-    EXPECT_TRUE(host->Open(&error));
+    EXPECT_TRUE(host->Open(error));
     HostEvent e;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i) {
@@ -61,13 +61,6 @@ TEST(HeadlessHost, NeverWaitsWithoutAnIdleWait) {
     std::uint32_t a = host->NowMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     EXPECT_GE(host->NowMs() - a, 10u);
-}
-
-TEST(HostByName, KnownAndUnknownNames) {
-    std::string error;
-    EXPECT_NE(vantrel::CreateHost("headless", &error), nullptr);
-    EXPECT_EQ(vantrel::CreateHost("telnet", &error), nullptr);
-    EXPECT_NE(error.find("telnet"), std::string::npos);
 }
 
 } // namespace

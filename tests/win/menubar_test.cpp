@@ -252,7 +252,7 @@ TEST_F(MenuBarTest, MalformedDescriptionsAndMenusInAModuleMakeNoBar) {
         images.push_back(image);
         std::string error;
         HINSTANCE module =
-            vantrel::RegisterModule(images.back().data(), images.back().size(), &error);
+            vantrel::RegisterModule(images.back().data(), images.back().size(), error);
         ASSERT_NE(module, nullptr) << error;
         SHMENUBARINFO mbi{};
         mbi.cbSize = sizeof mbi;

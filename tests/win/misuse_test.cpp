@@ -99,6 +99,8 @@ TEST_F(WinMisuseTest, BadWindowHandlesFailEveryCallAndChangeNothing) {
         RECT r{1, 2, 3, 4};
         EXPECT_FALSE(GetWindowRect(h, &r));
         EXPECT_FALSE(GetClientRect(h, &r));
+        POINT p{1, 2};
+        EXPECT_FALSE(ClientToScreen(h, &p));
         EXPECT_FALSE(MoveWindow(h, 0, 0, 10, 10, TRUE));
         EXPECT_FALSE(ShowWindow(h, SW_HIDE));
         EXPECT_FALSE(UpdateWindow(h));
@@ -347,8 +349,10 @@ TEST_F(WinMisuseTest, ATemplateCutShortInAResourceIsNotReadPastIt) {
             // Exactly as long as its last entry, so a read past the entry leaves the image.
             images.emplace_back(image.begin(),
                                 image.begin() + (image.size() - (4 - data.size() % 4) % 4));
-            HINSTANCE module = vantrel::RegisterModule(images.back().data(), images.back().size());
-            ASSERT_NE(module, nullptr);
+            std::string error;
+            HINSTANCE module =
+                vantrel::RegisterModule(images.back().data(), images.back().size(), error);
+            ASSERT_NE(module, nullptr) << error;
             HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(type));
             auto tmpl = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(module, found)));
             ASSERT_NE(tmpl, nullptr);

@@ -235,6 +235,27 @@ TEST_F(ScreenTest, HigherWindowsCoverLowerOnesAndHidingUncoversThem) {
     EXPECT_EQ(ScreenAt(55, 55), kBlack);
 }
 
+TEST_F(ScreenTest, ResetLeavesNothingOfTheRunBefore) {
+    static int observed = 0;
+    std::vector<std::uint32_t> fresh;
+    vantrel::ReadScreen(fresh);
+    RegisterTestClass();
+    MakeDefaultWindow(u"Caption Text");
+    vantrel::SetMessageObserver([](HWND, UINT, WPARAM, LPARAM) { ++observed; });
+    vantrel::SetInputObserver([](const vantrel::HostEvent&) { ++observed; });
+    vantrel::ResetWindowSystem();
+    EXPECT_EQ(vantrel::LiveWindows(), 0u);
+    EXPECT_EQ(vantrel::PresentedFrames(), 0u);
+    std::vector<std::uint32_t> screen;
+    vantrel::ReadScreen(screen);
+    EXPECT_EQ(screen, fresh);
+    // The class is forgotten (so it registers again) and the observers with it.
+    observed = 0;
+    RegisterTestClass();
+    MakeDefaultWindow(u"");
+    EXPECT_EQ(observed, 0);
+}
+
 TEST_F(ScreenTest, TopBarShowsTheActiveCaption) {
     RegisterTestClass();
     std::vector<std::uint32_t> empty;

@@ -1,6 +1,7 @@
 // drawcheck.cpp: draws a recorded series of game states with the real painters and writes the
 // back buffer after each, so our drawing layer can be compared with the system's own (Wine).
-// Built for Linux (over our platform, headless) and for Windows from this same source.
+// Built for Linux (over our platform, headless) and for Windows from this same source; the two
+// differ only in drawcheck_ours.cpp and drawcheck_system.cpp.
 //
 //   drawcheck TRACE OUT   TRACE: JSON Lines from `vantrel --headless --trace`; OUT: for every
 //                         hook line, the top-left 240 x 270 of the back buffer as RGB bytes.
@@ -13,21 +14,20 @@
 #include <string>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 #include "display/frame_painter.h"
 #include "display/full_repaint.h"
 #include "game/game_state.h"
+#include "resources/resource_ids.h"
 #include "shell/shell_state.h"
 
-#ifndef _WIN32
-#include "vantrel/gdi.h"
-#include "vantrel/host.h"
-#include "vantrel/resources.h"
-#endif
+#include "drawcheck_surface.h"
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 270;
+using drawcheck::kHeight;
+using drawcheck::kWidth;
 
 // Reads the integers of `"key":[a,b,...]` or `"key":n` from one trace line.
 bool ReadInts(const std::string& line, const char* key, int* out, int count) {
@@ -97,50 +97,6 @@ LRESULT CALLBACK CheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The back buffer's pixels as RGB, top-left 240 x 270.
-bool ReadBackBuffer(std::vector<unsigned char>& rgb) {
-    rgb.assign(static_cast<size_t>(kWidth) * kHeight * 3, 0);
-#ifdef _WIN32
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<unsigned int> pixels(static_cast<size_t>(kWidth) * kHeight);
-    SelectObject(ShellState.backBufferSurface, ShellState.backBufferReplaced);
-    int rows = GetDIBits(ShellState.backBufferSurface, ShellState.backBufferBitmap, 0, kHeight,
-                         pixels.data(), &info, DIB_RGB_COLORS);
-    SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
-    if (rows != kHeight) {
-        return false;
-    }
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[i * 3 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
-    }
-#else
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    if (!vantrel::ReadDcPixels(ShellState.backBufferSurface, width, height, pixels) ||
-        width < kWidth || height < kHeight) {
-        return false;
-    }
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            std::uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            unsigned char* o = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
-            o[0] = static_cast<unsigned char>(p >> 16);
-            o[1] = static_cast<unsigned char>(p >> 8);
-            o[2] = static_cast<unsigned char>(p);
-        }
-    }
-#endif
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,21 +114,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drawcheck: cannot write %s\n", argv[2]);
         return 2;
     }
-#ifdef _WIN32
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-#else
-    // The headless host with no input: nothing is shown, the back buffer is all that matters.
-    // It lives as long as the process, past every window and surface.
-    vantrel::Host* host =
-        vantrel::MakeHeadlessHost([](vantrel::HostEvent&) { return false; }).release();
-    std::string hostError;
-    if (!host->Open(&hostError)) {
-        std::fprintf(stderr, "drawcheck: cannot start the headless host: %s\n", hostError.c_str());
+    HINSTANCE instance = nullptr;
+    if (!drawcheck::StartModule(instance)) {
         return 1;
     }
-    vantrel::SetHost(host);
-    HINSTANCE instance = vantrel::ProgramModule();
-#endif
     ShellState.instance = instance;
     WNDCLASSW cls = {};
     cls.lpfnWndProc = CheckWindowProc;
@@ -193,7 +138,7 @@ int main(int argc, char** argv) {
         CreateCompatibleBitmap(surface, client.right - client.left, client.bottom - client.top);
     ShellState.backBufferReplaced =
         SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
-    ShellState.tileStripBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(105));
+    ShellState.tileStripBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(TILE_STRIP_RESOURCE));
     ShellState.tileStripSurface = CreateCompatibleDC(surface);
     ShellState.tileStripReplaced =
         SelectObject(ShellState.tileStripSurface, ShellState.tileStripBitmap);
@@ -225,7 +170,8 @@ int main(int argc, char** argv) {
             } else {
                 DrawBoardFrame(surface);
             }
-            if (!ReadBackBuffer(rgb) || std::fwrite(rgb.data(), 1, rgb.size(), out) != rgb.size()) {
+            if (!drawcheck::ReadBackBuffer(rgb) ||
+                std::fwrite(rgb.data(), 1, rgb.size(), out) != rgb.size()) {
                 std::fprintf(stderr, "drawcheck: could not read or write frame %d\n", frames + 1);
                 return 1;
             }

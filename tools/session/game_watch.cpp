@@ -3,6 +3,8 @@
 // display's hooks and the platform's views (window.h, gdi.h, crt.h).
 #include "game_watch.h"
 
+#include "app/run_scope.h"
+
 #include "display/frame_painter.h"
 #include "display/full_repaint.h"
 #include "game/frame_hooks.h"
@@ -209,27 +211,23 @@ bool CheckFrameState(std::string& why) {
 }
 
 Figures RunWatchedGame(HostFeed feed, std::uint32_t seed, const Failure& fail, HINSTANCE module) {
-    ResetWindowSystem();
+    std::unique_ptr<Host> host = MakeHeadlessHost(std::move(feed));
+    RunSetup setup;
+    setup.host = host.get();
+    setup.hooks = FrameHooks{CheckedShowFrame, CheckedShowFullFrame};
+    setup.beforeMessage = BeforeMessage;
+    setup.afterMessage = AfterMessage;
+    setup.seed = seed;
+    setup.freshWindowSystem = true;
+    RunScope scope(setup);
     std::size_t gdiBefore = LiveGdiObjects();
     Watch w;
     w.fail = &fail;
     active = &w;
-    std::unique_ptr<Host> host = MakeHeadlessHost(std::move(feed));
-    SetHost(host.get());
-    FrameHooks saved = frameHooks;
-    frameHooks.ShowFrame = CheckedShowFrame;
-    frameHooks.ShowFullFrame = CheckedShowFullFrame;
-    SetMessageObserver(BeforeMessage);
-    SetMessageDoneObserver(AfterMessage);
-    ForceSeed(seed);
 
     w.figures.exitCode =
         AppMain(module != nullptr ? module : ProgramModule(), nullptr, nullptr, SW_SHOW);
 
-    ClearForcedSeed();
-    SetMessageObserver(nullptr);
-    SetMessageDoneObserver(nullptr);
-    frameHooks = saved;
     if (LiveWindows() != 0) {
         Report(std::to_string(LiveWindows()) + " windows left after the run");
     }
@@ -241,8 +239,6 @@ Figures RunWatchedGame(HostFeed feed, std::uint32_t seed, const Failure& fail, H
         Report("exit code " + std::to_string(w.figures.exitCode));
     }
     active = nullptr;
-    ResetWindowSystem();
-    SetHost(nullptr);
     return w.figures;
 }
 

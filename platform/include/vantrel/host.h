@@ -1,7 +1,8 @@
 // vantrel/host.h: what the window system asks of a host (a desktop window, memory alone, a
-// browser page), and how the program's entry picks one. The message queue, the windows and the
-// drawing live once, above the hosts; a host only shows the screen's pixels, reports input and
-// keeps time. Hosts implement this interface; the window system alone calls it.
+// browser page; each target builds its own beside the memory host, cmake/targets/). The message
+// queue, the windows and the drawing live once, above the hosts; a host only shows the screen's
+// pixels, reports input and keeps time. Hosts implement this interface; the window system alone
+// calls it.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,9 @@
 #include <memory>
 #include <string>
 
-namespace vantrel {
+#include <vantrel/basics.h>
 
-// The handheld's screen, which every host shows: a 26-pixel top bar, the 270-pixel game picture
-// and the shell's 26-pixel menu bar.
-inline constexpr int kScreenWidth = 240;
-inline constexpr int kScreenHeight = 322;
-inline constexpr int kBarHeight = 26;
+namespace vantrel {
 
 struct HostEvent {
     enum class Kind {
@@ -46,7 +43,7 @@ class Host {
   public:
     virtual ~Host() = default;
     // Shows the screen; false (with a reason) when the host cannot start. Called by the entry.
-    virtual bool Open(std::string* error) = 0;
+    virtual bool Open(std::string& error) = 0;
     virtual void SetTitle(const std::u16string& title) = 0;
     // The window's icon, 0xAARRGGBB; hosts without one ignore it.
     virtual void SetIcon(int width, int height, const std::uint32_t* argb) = 0;
@@ -78,15 +75,5 @@ Host* CurrentHost();
 // for such an event before reporting the end of input (a first instance lingering for a second).
 using HostFeed = std::function<bool(HostEvent&)>;
 std::unique_ptr<Host> MakeHeadlessHost(HostFeed feed, int idleWaitMs = 0);
-
-// A host by name: "headless" (no input) or "sdl" when the platform was built with
-// VANTREL_HAVE_SDL_HOST. Null with a reason.
-std::unique_ptr<Host> CreateHost(const std::string& name, std::string* error);
-
-// The desktop host, defined by host_sdl.cpp in its own library (vantrel_host_sdl, which gives
-// its users VANTREL_HAVE_SDL_HOST); an entry linked with it may call this directly. The desktop
-// host shares the single-instance rendezvous by the X display: SetDesktopName("display:" +
-// $DISPLAY) (vantrel/window.h), done by CreateHost("sdl") or else by the caller.
-std::unique_ptr<Host> MakeSdlHost(std::string* error);
 
 } // namespace vantrel

@@ -12,7 +12,7 @@ namespace vantrel {
 
 // Reads a compiled resource file image and makes it a module. The bytes must outlive the module.
 // Null, with a one-line reason in `error`, when the image is malformed.
-HINSTANCE RegisterModule(const void* data, std::size_t size, std::string* error = nullptr);
+HINSTANCE RegisterModule(const void* data, std::size_t size, std::string& error);
 
 // Forgets a module made by RegisterModule, with the found resources, icons and accelerator
 // tables made from it; its bytes may go after this. For tools and fuzz targets that read many

@@ -2,6 +2,7 @@
 // own library, vantrel_host_sdl, so the headless runner and the tests never need SDL.
 #pragma once
 
+#include <vantrel/basics.h>
 #include <vantrel/host.h>
 
 #include <memory>
@@ -9,10 +10,7 @@
 
 namespace vantrel {
 
-// The bounds CreateSdlHost accepts, for the command line's messages.
-inline constexpr int kMaxSdlScale = 8;
-inline constexpr double kMaxSdlFrameMs = 1000;
-
+// The bounds CreateSdlHost accepts are kMaxScale and kMaxFrameMs (vantrel/basics.h).
 struct SdlHostOptions {
     int scale = 0; // 0: largest whole factor up to 4 that fits the display's usable area
     double frameMs = 1000.0 / 60; // how long each presented frame stays up; 0: no waiting
@@ -25,6 +23,6 @@ struct SdlHostOptions {
 // rendezvous (SetDesktopName: the video driver and its display).
 // Setting VANTREL_PRESENT_LOG=FILE appends a line "present WALL_NS STEADY_NS" for every frame
 // presented, for bench/desktop/figures.sh.
-std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string* error);
+std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error);
 
 } // namespace vantrel

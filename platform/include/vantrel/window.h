@@ -4,15 +4,11 @@
 //
 // The entry, before AppMain: make a host (MakeHeadlessHost or CreateHost, vantrel/host.h), Open
 // it, SetHost it, and for a shared headless desktop SetDesktopName. A scripted runner turns its
-// lines into host events fed one at a time, each only when the window system asks for input (the
-// queue empty and no repaint pending):
-//   down X Y / move X Y / up   -> PostToMain WM_LBUTTONDOWN (wParam MK_LBUTTON) / WM_MOUSEMOVE
-//                                 (MK_LBUTTON) / WM_LBUTTONUP, lParam MAKELPARAM(X, Y)
-//   pen down|move|up X Y       -> PenDown / PenMove / PenUp at screen pixels
-//   key CTRL+A                 -> KeyDown then KeyUp, virtualKey 'A', control true
-//   command N                  -> PostToMain WM_COMMAND, wParam N (dropped, as the menu's
-//                                 commands are, while a modal box or a menu is up)
-//   close                      -> Close
+// lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
+// main window), fed one at a time, each only when the window system asks for input (the queue
+// empty and no repaint pending). A point in the main window's client pixels becomes a screen
+// point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint(). A posted
+// WM_COMMAND is dropped while a modal box or a menu is up, as the menu's own commands are.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +25,10 @@ namespace vantrel {
 // The whole composed screen, kScreenWidth x kScreenHeight pixels (0x00RRGGBB, row 0 at the top):
 // top bar, windows in z-order, menu bar.
 void ReadScreen(std::vector<std::uint32_t>& pixels);
+
+// The screen point at the middle of the Done button that a full-screen dialog shows in the top
+// bar (where a tap does nothing when no such dialog is up).
+POINT DoneButtonPoint();
 
 // How many times the screen has been handed to the host's Present.
 std::uint64_t PresentedFrames();
@@ -59,9 +59,9 @@ void SetDesktopName(const std::string& name);
 // GetMessageW posts WM_CLOSE to the main window once; should the program still not end, the next
 // time it gives WM_QUIT with 0. So a headless run always ends.
 
-// Destroys every window (without their WM_DESTROY reaching the procedures), forgets the
-// classes, the queue, a pending quit, the observers and the frame count. For tests and the
-// runner between runs.
+// Destroys every window (without their WM_DESTROY reaching the procedures) and puts the rest of
+// the window system back as it was at the start: no classes, queue, pending quit, observers,
+// keys held, capture, top bar or frames counted. For tests and the runner between runs.
 void ResetWindowSystem();
 
 } // namespace vantrel

@@ -107,7 +107,7 @@ void Close() {
 }
 
 const char* MissingMessage() {
-    return "vantrel: no sans-serif font found (fontconfig/FreeType); text is not drawn\n";
+    return "no sans-serif font found (fontconfig/FreeType); text is not drawn";
 }
 
 } // namespace face

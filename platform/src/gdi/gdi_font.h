@@ -43,7 +43,7 @@ bool Open(FontMetrics& metrics);
 // Renders one code point; an empty, zero-advance glyph for one the face lacks.
 Glyph Render(char32_t code);
 void Close();
-// Told once on stderr when Open fails.
+// Told once, as a notice (vantrel/notice.h), when Open fails.
 const char* MissingMessage();
 } // namespace face
 

@@ -2,8 +2,9 @@
 // source renders it, so a label costs lookups only after its first frame.
 #include "gdi/gdi_font.h"
 
+#include <vantrel/notice.h>
+
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <unordered_map>
 
@@ -35,7 +36,7 @@ bool FontReady() {
     }
     if (!s.ready && !s.told) {
         s.told = true;
-        std::fputs(face::MissingMessage(), stderr);
+        Notice(face::MissingMessage());
     }
     return s.ready;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 #include "handles.h"
 
 namespace vantrel::gdi {
@@ -105,13 +107,7 @@ void MarkDirty(Dc& dc, const RECT& areaRect);
 // context coordinates) with one pixel value.
 void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel);
 
-// The intersection of two rectangles; empty ones come out with right <= left or bottom <= top.
-inline RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
-}
-inline bool IsEmpty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
+using vantrel::Intersect;
+using vantrel::IsEmpty;
 
 } // namespace vantrel::gdi

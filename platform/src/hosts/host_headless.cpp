@@ -14,7 +14,7 @@ class HeadlessHost final : public Host {
   public:
     HeadlessHost(HostFeed feed, int idleWaitMs) : feed_(std::move(feed)), idleWaitMs_(idleWaitMs) {}
 
-    bool Open(std::string*) override { return true; }
+    bool Open(std::string&) override { return true; }
     void SetTitle(const std::u16string&) override {}
     void SetIcon(int, int, const std::uint32_t*) override {}
 

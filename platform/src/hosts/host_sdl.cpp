@@ -2,11 +2,13 @@
 // mouse button as the stylus, keys as virtual keys, and frames paced by our own clock. Calls SDL
 // and its layout, input, pacing and key companions; of the window system above it only
 // SetDesktopName, to say which desktop the window is on.
+#include <vantrel/notice.h>
 #include <vantrel/sdl_host.h>
 
 #include <vantrel/window.h>
 
 #include "hosts/host.h"
+#include "hosts/host_sdl_icon.h"
 #include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
@@ -66,7 +68,7 @@ class SdlHost final : public Host {
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    bool Start(std::string* error) {
+    bool Start(std::string& error) {
         // The lean path: the window's own framebuffer, no OpenGL context (a quarter of the start-up
         // time and a tenth of the memory under Mesa).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -116,7 +118,7 @@ class SdlHost final : public Host {
 
     // The display was reached in Start; the window itself waits for the first frame, so a start
     // that ends early (another copy runs) makes no window at all.
-    bool Open(std::string* error) override {
+    bool Open(std::string& error) override {
         if (closed_) {
             return Fail(error, "the desktop window was already closed");
         }
@@ -304,7 +306,7 @@ class SdlHost final : public Host {
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             windowFailed_ = true;
-            std::fprintf(stderr, "vantrel: cannot make the desktop window (%s)\n", SDL_GetError());
+            Notice(std::string("cannot make the desktop window (") + SDL_GetError() + ")");
             QueueKind(HostEvent::Kind::Close);
             return false;
         }
@@ -346,19 +348,24 @@ class SdlHost final : public Host {
         return value != nullptr && *value != 0;
     }
 
-    bool Fail(std::string* error, const std::string& reason) {
-        if (error != nullptr) {
-            *error = reason;
-        }
+    bool Fail(std::string& error, const std::string& reason) {
+        error = reason;
         return false;
     }
 
+    // The desktop shows the program's launcher picture; the window class's icon stands in only
+    // when that cannot be read.
     void ApplyIcon() {
-        if (window_ == nullptr || icon_.empty()) {
+        const sdl::IconPixels& launcher = sdl::LauncherIcon();
+        bool own = !launcher.argb.empty();
+        if (window_ == nullptr || (!own && icon_.empty())) {
             return;
         }
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            icon_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
+        int w = own ? launcher.width : iconWidth_;
+        int h = own ? launcher.height : iconHeight_;
+        void* pixels = const_cast<std::uint32_t*>(own ? launcher.argb.data() : icon_.data());
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
         if (surface != nullptr) {
             SDL_SetWindowIcon(window_, surface);
             SDL_FreeSurface(surface);
@@ -650,18 +657,14 @@ class SdlHost final : public Host {
 
 } // namespace
 
-std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string* error) {
-    if (options.scale < 0 || options.scale > kMaxSdlScale) {
-        if (error != nullptr) {
-            *error = "the scale must be a whole number from 1 to " + std::to_string(kMaxSdlScale) +
-                     " (or 0 to fit the display)";
-        }
+std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error) {
+    if (options.scale < 0 || options.scale > kMaxScale) {
+        error = "the scale must be a whole number from 1 to " + std::to_string(kMaxScale) +
+                " (or 0 to fit the display)";
         return nullptr;
     }
-    if (!(options.frameMs >= 0 && options.frameMs <= kMaxSdlFrameMs)) {
-        if (error != nullptr) {
-            *error = "the frame period must be from 0 to " + std::to_string(kMaxSdlFrameMs) + " ms";
-        }
+    if (!(options.frameMs >= 0 && options.frameMs <= kMaxFrameMs)) {
+        error = "the frame period must be from 0 to " + std::to_string(kMaxFrameMs) + " ms";
         return nullptr;
     }
     auto host = std::make_unique<SdlHost>(options);
@@ -671,7 +674,7 @@ std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string* 
     return host;
 }
 
-std::unique_ptr<Host> MakeSdlHost(std::string* error) {
+std::unique_ptr<Host> MakeSdlHost(std::string& error) {
     return CreateSdlHost(SdlHostOptions{}, error);
 }
 

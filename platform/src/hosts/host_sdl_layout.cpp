@@ -19,15 +19,6 @@ long long FloorDiv(long long a, long long b) {
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-PixelRect Intersect(PixelRect a, PixelRect b) {
-    PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-    if (r.Empty()) {
-        return PixelRect{};
-    }
-    return r;
-}
-
 } // namespace
 
 int ChooseScale(int requested, int usableWidth, int usableHeight) {

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include <vantrel/basics.h>
+
 namespace vantrel::sdl {
 
 // Room kept for the title bar and frame when the default factor is chosen: the desktop reports
 // its usable area with panels taken off, but the window's own decorations still count.
 inline constexpr int kDecorationAllowance = 40;
-inline constexpr int kMaxDefaultScale = 4;
 
 // The host calls this once, before making the window: a requested factor (> 0) wins; otherwise the
 // largest factor up to 4 whose window fits the usable area, and never less than 1.

@@ -41,11 +41,9 @@ class WebHost final : public Host {
   public:
     WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0xFF) {}
 
-    bool Open(std::string* error) override {
+    bool Open(std::string& error) override {
         if (vantrel_web_open(kScreenWidth, kScreenHeight) == 0) {
-            if (error != nullptr) {
-                *error = "the page has no <canvas id=\"screen\"> to show the game on";
-            }
+            error = "the page has no <canvas id=\"screen\"> to show the game on";
             return false;
         }
         return true;
@@ -181,7 +179,7 @@ class WebHost final : public Host {
 
 } // namespace
 
-std::unique_ptr<Host> CreateWebHost(std::string* error) {
+std::unique_ptr<Host> CreateWebHost(std::string& error) {
     auto host = std::make_unique<WebHost>();
     if (!host->Open(error)) {
         return nullptr;

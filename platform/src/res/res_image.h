@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <vantrel/basics.h>
+
 namespace vantrel::res {
 
 // A resource type or name: a 16-bit ordinal, or a string (as stored, upper case from the compiler).
@@ -34,11 +36,10 @@ bool ParseResImage(std::span<const std::uint8_t> image, std::vector<ResEntry>& e
 
 // Little-endian reads; the caller has checked the bounds.
 inline WORD ReadWord(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<WORD>(b[at] | (b[at + 1] << 8));
+    return ReadLe16(b.data() + at);
 }
 inline DWORD ReadDword(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<DWORD>(b[at]) | (static_cast<DWORD>(b[at + 1]) << 8) |
-           (static_cast<DWORD>(b[at + 2]) << 16) | (static_cast<DWORD>(b[at + 3]) << 24);
+    return ReadLe32(b.data() + at);
 }
 
 } // namespace vantrel::res

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <vantrel/basics.h>
+
 namespace vantrel::res {
 
 Registry& TheRegistry() {
@@ -33,12 +35,8 @@ bool ResIdFromArgument(LPCWSTR argument, ResId& id) {
         if (argument[i] == 0) {
             break;
         }
-        char16_t c = argument[i];
         // Names are matched regardless of case; the compiler stores them in upper case.
-        if (c >= u'a' && c <= u'z') {
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        }
-        text.push_back(c);
+        text.push_back(AsciiUpper(argument[i]));
     }
     if (text.size() > 1 && text[0] == u'#') {
         unsigned long value = 0;
@@ -73,11 +71,7 @@ bool SameId(const ResId& stored, const ResId& wanted) {
         return false;
     }
     for (std::size_t i = 0; i < stored.text.size(); ++i) {
-        char16_t c = stored.text[i];
-        if (c >= u'a' && c <= u'z') {
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        }
-        if (c != wanted.text[i]) {
+        if (AsciiUpper(stored.text[i]) != wanted.text[i]) {
             return false;
         }
     }
@@ -146,7 +140,7 @@ std::span<const std::uint8_t> ResourceBytesFrom(const void* at) {
 
 namespace vantrel {
 
-HINSTANCE RegisterModule(const void* data, std::size_t size, std::string* error) {
+HINSTANCE RegisterModule(const void* data, std::size_t size, std::string& error) {
     std::string reason;
     auto module = std::make_unique<res::Module>();
     if (data == nullptr && size != 0) {
@@ -162,9 +156,7 @@ HINSTANCE RegisterModule(const void* data, std::size_t size, std::string* error)
             reason = "too many modules";
         }
     }
-    if (error != nullptr) {
-        *error = reason;
-    }
+    error = reason;
     return nullptr;
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <span>
 
+#include <vantrel/basics.h>
+
 #include "res/res_internal.h"
 #include "win/win_state.h"
 #include "win/word_reader.h"
@@ -81,7 +83,7 @@ class MenuReader {
 };
 
 WORD WordAt(std::span<const std::uint8_t> b, std::size_t index) {
-    return static_cast<WORD>(b[index * 2] | (b[index * 2 + 1] << 8));
+    return ReadLe16(b.data() + index * 2);
 }
 
 int TextWidth(const std::u16string& text) {

@@ -100,30 +100,6 @@ void DrawTopBar(const std::u16string& caption, bool done, bool pressed) {
 
 } // namespace
 
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) {
-        return RECT{0, 0, 0, 0};
-    }
-    return r;
-}
-
-bool IsEmpty(const RECT& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    if (IsEmpty(a)) {
-        return b;
-    }
-    if (IsEmpty(b)) {
-        return a;
-    }
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 void MarkScreenDirty(const RECT& screenRect) {
     System& s = Sys();
     RECT r = Intersect(screenRect, RECT{0, 0, kScreenWidth, kScreenHeight});
@@ -239,6 +215,11 @@ void DefaultFontUnits(int& averageWidth, int& lineHeight) {
 } // namespace vantrel::win
 
 namespace vantrel {
+
+POINT DoneButtonPoint() {
+    RECT r = win::DoneButtonRect();
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 void ReadScreen(std::vector<std::uint32_t>& pixels) {
     win::ComposePending();

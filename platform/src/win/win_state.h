@@ -10,13 +10,20 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <vantrel/basics.h>
 
 #include "handles.h"
 #include "hosts/host.h"
 #include "vantrel/window.h"
 
 namespace vantrel::win {
+
+using vantrel::Intersect;
+using vantrel::IsEmpty;
+using vantrel::Union;
 
 inline constexpr int kTopBarHeight = kBarHeight;
 inline constexpr int kMenuBarHeight = kBarHeight;
@@ -167,9 +174,6 @@ void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL NextMessage(MSG& msg);
 
 // Screen (screen.cpp).
-RECT Intersect(const RECT& a, const RECT& b);
-RECT Union(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& r);
 void MarkScreenDirty(const RECT& screenRect);
 void MarkWindowDirty(const Window& w);
 void PresentPending();
@@ -183,6 +187,21 @@ HDC OpenBackingDc(Window& w);
 bool CloseBackingDc(Window& w, HDC dc);
 // Frees every context still open over the window's pixels (before they move or go).
 void DropWindowDcs(std::uintptr_t window);
+
+// Exposure (exposure.cpp).
+// What of a window shows on the screen: disjoint rectangles in screen pixels, below the top bar
+// and outside every visible window above it; none for a hidden or dying window.
+std::vector<RECT> VisibleArea(std::uintptr_t handle);
+// Made before a window is destroyed, hidden, moved or resized: notes what of every other window
+// shows. Settle, after the change, asks each to repaint (erase on) what has come into view since.
+class UncoverWatch {
+  public:
+    explicit UncoverWatch(std::uintptr_t changing);
+    void Settle();
+
+  private:
+    std::vector<std::pair<std::uintptr_t, std::vector<RECT>>> before_;
+};
 
 // Input (input_routing.cpp).
 void ConsumeHostEvent(const HostEvent& event);

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "res/res_internal.h"
 #include "win/single_instance.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
+
+namespace {
+Host* currentHost = nullptr;
+} // namespace
 
 System& Sys() {
     static System system;
@@ -46,14 +51,8 @@ std::u16string FromWide(LPCWSTR text, std::size_t limit = 4096) {
     return out;
 }
 
-char16_t Fold(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool SameName(const std::u16string& a, const std::u16string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+    return EqualsIgnoringAsciiCase<char16_t>(a, b);
 }
 
 constexpr ATOM kFirstAtom = 0xC000;
@@ -209,6 +208,14 @@ std::uintptr_t ActiveWindow() {
 
 namespace vantrel {
 
+void SetHost(Host* host) {
+    win::currentHost = host;
+}
+
+Host* CurrentHost() {
+    return win::currentHost;
+}
+
 std::size_t LiveWindows() {
     return win::Sys().windows.Live();
 }
@@ -220,6 +227,8 @@ HWND MainWindow() {
 
 void ResetWindowSystem() {
     win::System& s = win::Sys();
+    // Every window goes first, with what it holds outside the record (its contexts, its place
+    // in the single-instance rendezvous).
     std::vector<std::uintptr_t> all;
     s.windows.ForEach([&](std::uintptr_t h, const win::Window&) { all.push_back(h); });
     for (std::uintptr_t h : all) {
@@ -228,25 +237,11 @@ void ResetWindowSystem() {
         s.windows.Remove(h);
     }
     win::ForgetFoundNames();
-    s.zorder.clear();
-    s.classes.clear();
-    s.queue.clear();
-    s.quitPosted = false;
-    s.quitCode = 0;
-    s.closeFallbackPosted = false;
-    s.modal.clear();
-    s.main = 0;
-    s.capture = win::CaptureKind::None;
-    s.captureWindow = 0;
-    s.keys.fill(false);
-    s.frames = 0;
-    s.messageObserver = nullptr;
-    s.messageDoneObserver = nullptr;
-    s.inputObserver = nullptr;
-    s.topBarDrawn = false;
-    std::fill(s.screen.begin(), s.screen.end(), 0u);
-    s.composeDirty = RECT{0, 0, kScreenWidth, kScreenHeight};
-    s.presentDirty = RECT{0, 0, 0, 0};
+    // Then every field goes back to its first value at once, so none can be missed; the window
+    // table alone carries over, so that a handle from before the reset stays refused.
+    HandleTable<win::Window> windows = std::move(s.windows);
+    s = win::System();
+    s.windows = std::move(windows);
 }
 
 } // namespace vantrel
@@ -399,6 +394,22 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
     return TRUE;
 }
 
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+    Window* w = FindWindowRecord(hWnd);
+    if (w == nullptr || lpPoint == nullptr) {
+        return FALSE;
+    }
+    // The client area is the whole window; a point far outside it stays within LONG.
+    auto shift = [](LONG v, LONG by) {
+        long long sum = static_cast<long long>(v) + by;
+        return static_cast<LONG>(std::clamp<long long>(sum, std::numeric_limits<LONG>::min(),
+                                                       std::numeric_limits<LONG>::max()));
+    };
+    lpPoint->x = shift(lpPoint->x, w->rect.left);
+    lpPoint->y = shift(lpPoint->y, w->rect.top);
+    return TRUE;
+}
+
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
     Window* w = FindWindowRecord(hWnd);
     if (w == nullptr || w->destroying) {
@@ -410,6 +421,7 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     int height = ClampSide(nHeight);
     bool moved = X != w->rect.left || Y != w->rect.top;
     bool sized = width != w->Width() || height != w->Height();
+    UncoverWatch uncovered(HandleValue(hWnd));
     MarkWindowDirty(*w);
     if (sized) {
         DropWindowDcs(HandleValue(hWnd));
@@ -417,6 +429,7 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     }
     w->rect = RECT{X, Y, X + width, Y + height};
     MarkWindowDirty(*w);
+    uncovered.Settle();
     bool redraw = (w->classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0 && sized;
     if (bRepaint || redraw) {
         InvalidateRect(hWnd, nullptr, TRUE);
@@ -440,8 +453,10 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     BOOL wasVisible = w->visible ? TRUE : FALSE;
     bool show = nCmdShow != SW_HIDE;
     if (show != w->visible) {
+        UncoverWatch uncovered(HandleValue(hWnd));
         w->visible = show;
         MarkScreenDirty(w->rect);
+        uncovered.Settle();
         if (show) {
             InvalidateRect(hWnd, nullptr, TRUE);
             RaiseWindow(HandleValue(hWnd));
@@ -458,6 +473,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (w == nullptr || w->destroying) {
         return FALSE;
     }
+    // What it covered is noted before it and the windows it owns go.
+    UncoverWatch uncovered(h);
     w->destroying = true;
     if (w->role == Role::MenuBar) {
         ClosePopup(*w);
@@ -476,6 +493,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     }
     w = s.windows.Find(h);
     if (w == nullptr) {
+        uncovered.Settle();
         return TRUE;
     }
     MarkWindowDirty(*w);
@@ -490,6 +508,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (s.main == h) {
         ChooseMain();
     }
+    uncovered.Settle();
     RefreshTopBar();
     return TRUE;
 }

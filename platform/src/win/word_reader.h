@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include <vantrel/basics.h>
+
 namespace vantrel::win {
 
 // Texts longer than maxText characters fail, as unterminated ones do.
@@ -21,7 +23,7 @@ class WordReader {
         if (pos_ + 2 > b_.size()) {
             return false;
         }
-        w = static_cast<WORD>(b_[pos_] | (b_[pos_ + 1] << 8));
+        w = ReadLe16(b_.data() + pos_);
         pos_ += 2;
         return true;
     }

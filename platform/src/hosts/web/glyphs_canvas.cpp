@@ -1,7 +1,7 @@
 // glyphs_canvas.cpp: the web build's glyph source. The browser has the fonts, so each glyph is
 // drawn once with the page's canvas (fillText of the sans-serif face at the handheld's small size
 // into an offscreen canvas) and read back as coverage for the drawing layer's glyph cache. Takes
-// the place of gdi_font.cpp when VANTREL_CANVAS_GLYPHS is on.
+// the place of gdi_font.cpp in the web target (cmake/targets/web.cmake).
 #include "gdi/gdi_font.h"
 
 #include <emscripten.h>
@@ -127,7 +127,7 @@ Glyph Render(char32_t code) {
 void Close() {}
 
 const char* MissingMessage() {
-    return "vantrel: the browser gives no canvas to draw text with; text is not drawn\n";
+    return "the browser gives no canvas to draw text with; text is not drawn";
 }
 
 } // namespace vantrel::gdi::face
