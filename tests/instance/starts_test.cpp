@@ -109,7 +109,8 @@ int WaitFor(pid_t pid) {
 // Asks the window behind the socket in `folder` to come forward, as a second start does.
 bool SendFrontRequest(const std::string& folder) {
     std::string path;
-    for (const auto& e : fs::directory_iterator(folder)) {
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(folder, ignored)) {
         if (e.path().extension() == ".sock") {
             path = e.path().string();
         }
@@ -184,7 +185,8 @@ TEST(StartsTest, TwentyAtOnceLeaveExactlyOneWindow) {
         }
         EXPECT_EQ(windows, 1) << "trial " << trial;
         // Withdrawn with the window: only the lock file stays.
-        for (const auto& e : fs::directory_iterator(dir + "/vantrel")) {
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator(dir + "/vantrel", ignored)) {
             EXPECT_EQ(e.path().extension(), ".lock");
         }
     }
@@ -307,7 +309,8 @@ TEST(StartsTest, ALeftoverFileAtTheSocketsNameIsReplaced) {
     mkdir((dir + "/vantrel").c_str(), 0700);
     WriteFile(dir + "/game.txt", "seed 1\nwait-front 20000\npen down 15 41\npen up 15 41\n");
     WriteFile(dir + "/second.txt", "seed 1\n");
-    // The program's first start on this desktop names its socket; plant a file there first.
+    // A first run on this desktop shows the socket's name; once it has ended, a file is planted
+    // there.
     std::string desktop = "leftover-" + std::to_string(getpid());
     pid_t probe = Spawn({"--headless", "--desktop", desktop, "--events", dir + "/game.txt",
                          "--trace", dir + "/first.jsonl"},
