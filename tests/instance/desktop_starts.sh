@@ -78,7 +78,9 @@ for trial in 1 2 3; do
     status=0
     wait "${pids[$i]}" || status=$?
     [ "$status" -eq 0 ] || fail "trial $trial: a second start ended with $status: $(cat "$work/$((i + 1)).out")"
-    [ ! -s "$work/$((i + 1)).out" ] || fail "trial $trial: a second start said $(cat "$work/$((i + 1)).out")"
+    # (A leak checker's own summary of its suppressions may stand there; the program says nothing.)
+    ! grep -q '^vantrel:' "$work/$((i + 1)).out" ||
+      fail "trial $trial: a second start said $(cat "$work/$((i + 1)).out")"
   done
   count=0
   for _ in $(seq 100); do
