@@ -103,8 +103,9 @@ constexpr Flag kFlags[] = {
          return SetText(o.record, "--record", v, error);
      }},
     {"--scale", "N", Scope::Desktop,
-     "show the screen N times larger (1 to 8; default: the largest\n"
-     "up to 4 that fits the display)",
+     "show the screen N times larger (1 to 8; default: the factor the\n"
+     "window was last closed at, or the largest up to 4 that fits the\n"
+     "display; F11 switches full screen)",
      [](Options& o, const std::string& v, std::string& error) {
          std::uint64_t scale = 0;
          if (!ReadUnsigned(v, kMaxScale, scale) || scale < 1) {

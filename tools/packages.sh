@@ -4,9 +4,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config llvm libfreetype-dev libfontcon
   fonts-dejavu-core libpng-dev)
 PLAY_PACKAGES=("${BUILD_PACKAGES[@]}" libsdl2-dev)
 WEB_PACKAGES=(cmake ninja-build llvm emscripten python3)
-# The tests play the real window under Xvfb and the page in headless Chromium.
+# The tests play the real window under Xvfb (full screen under a small window manager, jwm) and
+# the page in headless Chromium.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick python3 emscripten chromium)
+  xvfb jwm xdotool imagemagick python3 emscripten chromium)
 WEB_TEST_PACKAGES=("${TEST_PACKAGES[@]}")
 # The Windows build (windows.sh); the tests also run it under Wine.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)

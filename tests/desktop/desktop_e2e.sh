@@ -56,6 +56,8 @@ export DISPLAY
 # The single-instance rendezvous lives in the user's runtime directory: keep it private to the test.
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The window remembers its scale and place in the user's configuration folder: a private one.
+export XDG_CONFIG_HOME=$work/config
 
 present_log=$work/present.log
 : >"$present_log"

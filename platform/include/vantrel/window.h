@@ -50,6 +50,10 @@ std::size_t LiveWindows();
 // menu bar, popup or dialog). Null when there is none.
 HWND MainWindow();
 
+// Whether a modal dialog (the About box) is up: a host leaves the keys it would take for itself
+// (Escape) to the dialog then.
+bool DialogOpen();
+
 // The desktop the single-instance rendezvous is shared on. Headless runs are private to their
 // process unless the entry names one (the runner's --desktop NAME); the SDL host uses the X
 // display. Call before AppMain.

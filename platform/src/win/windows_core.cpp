@@ -220,6 +220,11 @@ std::size_t LiveWindows() {
     return win::Sys().windows.Live();
 }
 
+bool DialogOpen() {
+    win::System& s = win::Sys();
+    return !s.modal.empty() && s.windows.Find(s.modal.back()) != nullptr;
+}
+
 HWND MainWindow() {
     win::System& s = win::Sys();
     return s.windows.Find(s.main) != nullptr ? win::AsHwnd(s.main) : nullptr;
