@@ -6,6 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The Windows runner builds this file too: its C runtime has neither of the first two flags (nor
+// FIFOs to wait on), and reads in text mode unless told otherwise.
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -329,7 +341,7 @@ bool ParseEvents(std::string_view text, EventScript& script, std::string& error)
 
 bool LoadEvents(const std::string& path, EventScript& script, std::string& error) {
     // Without waiting: a FIFO with no writer must not hold the start up before it is refused.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_BINARY);
     if (fd < 0) {
         error = path + ": cannot open the events file";
         return false;
@@ -357,7 +369,7 @@ bool LoadEvents(const std::string& path, EventScript& script, std::string& error
             }
             bytes.resize(std::min<std::size_t>(bytes.size() + 65536, kMaxScriptBytes + 1));
         }
-        ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+        auto n = read(fd, &bytes[got], static_cast<unsigned>(bytes.size() - got));
         if (n < 0 && errno == EINTR) {
             continue;
         }
