@@ -1,5 +1,5 @@
-# packages.sh: the Debian packages each README command needs (sourced by play.sh, test.sh and
-# web.sh).
+# packages.sh: the Debian packages each README command needs (sourced by play.sh, test.sh,
+# web.sh, deb.sh and the other scripts).
 # fontconfig's fc-match finds the text face once, when the build is configured.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config llvm libfreetype-dev libfontconfig-dev fontconfig
   fonts-dejavu-core libpng-dev)
@@ -13,3 +13,9 @@ WEB_TEST_PACKAGES=("${TEST_PACKAGES[@]}")
 # The Windows build (windows.sh); the tests also run it under Wine.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
 TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" wine wine64)
+# The Debian package (deb.sh): Debian's packaging tools, the checks, and the package's own
+# build dependencies (debian/control).
+DEB_PACKAGES=("${PLAY_PACKAGES[@]}" debhelper dpkg-dev fakeroot lintian desktop-file-utils
+  appstream help2man)
+# The tests build the package too, and read the installed window's icon (xprop).
+TEST_PACKAGES+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream help2man x11-utils)

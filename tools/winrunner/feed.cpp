@@ -189,10 +189,10 @@ void Play(const ScriptEvent& s) {
         if (s.control) {
             inputs[count++] = Key(VK_CONTROL, false);
         }
-        inputs[count++] = Key(static_cast<WORD>(s.letter), false);
+        inputs[count++] = Key(static_cast<WORD>(s.key), false);
         if (Send(inputs, count)) {
             feed.secondCount = 0;
-            feed.second[feed.secondCount++] = Key(static_cast<WORD>(s.letter), true);
+            feed.second[feed.secondCount++] = Key(static_cast<WORD>(s.key), true);
             if (s.control) {
                 feed.second[feed.secondCount++] = Key(VK_CONTROL, true);
             }

@@ -7,7 +7,8 @@
 // lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
 // main window), fed one at a time, each only when the window system asks for input (the queue
 // empty and no repaint pending). A point in the main window's client pixels becomes a screen
-// point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint().
+// point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint(). A posted
+// WM_COMMAND is dropped while a modal box or a menu is up, as the menu's own commands are.
 #pragma once
 
 #include <windows.h>

@@ -246,6 +246,7 @@ void ResetWindowSystem() {
         win::WithdrawWindow(win::AsHwnd(h));
         s.windows.Remove(h);
     }
+    win::ForgetFoundNames();
     // Then every field goes back to its first value at once, so none can be missed; the window
     // table alone carries over, so that a handle from before the reset stays refused.
     HandleTable<win::Window> windows = std::move(s.windows);
