@@ -11,7 +11,6 @@
 #include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
-#include "hosts/host_sdl_pacing.h"
 #include "utf8.h"
 
 #include <SDL.h>
@@ -22,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,16 +40,10 @@ double SteadyMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
 
-void SleepUntilMs(double atMs) {
-    auto at = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(atMs)));
-    std::this_thread::sleep_until(at);
-}
-
 class SdlHost final : public Host {
   public:
     explicit SdlHost(const SdlHostOptions& options)
-        : options_(options), pacer_(options.frameMs),
+        : options_(options),
           screen_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kWhite) {}
 
     ~SdlHost() override {
@@ -151,91 +143,74 @@ class SdlHost final : public Host {
         ApplyIcon();
     }
 
-    bool WaitEvent(HostEvent& event, int timeoutMs) override {
-        double deadline = SteadyMs() + timeoutMs;
+    // Also where the window stays alive: a resize or an expose is repaired here, even while a
+    // move plays (the window system waits here while it holds each frame).
+    bool WaitInput(HostEvent& event, std::int64_t deadlineMs) override {
+        if (pendingClose_) {
+            pendingClose_ = false;
+            event = HostEvent{};
+            event.kind = HostEvent::Kind::Close;
+            return true;
+        }
         for (;;) {
-            if (queue_.Pop(event)) {
-                return true;
-            }
             if (!videoStarted_) {
                 return false;
             }
             SDL_Event e;
             int got = 0;
-            if (timeoutMs < 0) {
+            if (deadlineMs == kNoDeadline) {
                 got = SDL_WaitEvent(&e);
                 if (got == 0) {
                     return false; // SDL itself failed; waiting again would only spin
                 }
             } else {
-                int left = static_cast<int>(std::ceil(deadline - SteadyMs()));
-                got = SDL_WaitEventTimeout(&e, std::max(left, 0));
+                // On the 32-bit clock, so that its wrap does not matter.
+                auto left =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) - NowMs());
+                got = SDL_WaitEventTimeout(&e, std::max<std::int32_t>(left, 0));
             }
-            if (got != 0) {
-                Handle(e);
-                PumpEvents();
-            }
+            bool have = got != 0 && Handle(e, event);
             RepairWindow();
-            if (queue_.Empty() && timeoutMs >= 0 && SteadyMs() >= deadline) {
+            if (have) {
+                return true;
+            }
+            if (deadlineMs != kNoDeadline &&
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) - NowMs()) <= 0) {
                 return false;
             }
         }
     }
 
-    void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) override {
+    void Present(const std::uint32_t* pixels, int stride, const RECT& changed) override {
         if (closed_ || pixels == nullptr || !MakeWindow()) {
             return;
         }
-        PixelRect dirty{std::max(left, 0), std::max(top, 0), std::min(right, kScreenWidth),
-                        std::min(bottom, kScreenHeight)};
-        // The game copies its whole picture every frame; only what really changed goes on to the
-        // display, so a frame's upload (and with it when the frame appears) stays small.
-        PixelRect changedPart;
-        for (int y = dirty.top; y < dirty.bottom && dirty.left < dirty.right; ++y) {
-            std::uint32_t* kept = &screen_[static_cast<std::size_t>(y) * kScreenWidth];
-            const std::uint32_t* now = pixels + static_cast<std::size_t>(y) * kScreenWidth;
-            int l = dirty.left;
-            int r = dirty.right;
-            while (l < r && kept[l] == now[l]) {
-                ++l;
-            }
-            while (r > l && kept[r - 1] == now[r - 1]) {
-                --r;
-            }
-            if (l == r) {
-                continue;
-            }
-            std::memcpy(kept + l, now + l, static_cast<std::size_t>(r - l) * sizeof(std::uint32_t));
-            if (changedPart.Empty()) {
-                changedPart = PixelRect{l, y, r, y + 1};
-            } else {
-                changedPart = PixelRect{std::min(changedPart.left, l), changedPart.top,
-                                        std::max(changedPart.right, r), y + 1};
-            }
+        // The screen as last presented stays here, for repairs after a resize or an expose.
+        PixelRect dirty =
+            Intersect(PixelRect{changed.left, changed.top, changed.right, changed.bottom},
+                      PixelRect{0, 0, kScreenWidth, kScreenHeight});
+        for (int y = dirty.top; y < dirty.bottom && !dirty.Empty(); ++y) {
+            std::memcpy(&screen_[static_cast<std::size_t>(y) * kScreenWidth + dirty.left],
+                        pixels + static_cast<std::size_t>(y) * stride + dirty.left,
+                        static_cast<std::size_t>(dirty.right - dirty.left) * sizeof(std::uint32_t));
         }
-        dirty = changedPart;
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
             needFull_ = true;
         }
-        // A move plays inside the game's handler: this is where the window stays alive, and where
-        // the player's input is queued for after the move.
-        PumpEvents();
-        PixelRect changed = Compose(dirty);
-        double at = pacer_.ShowAt(SteadyMs());
-        SleepUntilMs(at);
-        if (!Flush(changed)) {
+        if (!Flush(Compose(dirty))) {
             needFull_ = true;
             Flush(Compose(PixelRect{}));
         }
-        pacer_.Shown(at);
         LogPresent();
     }
 
     std::uint32_t NowMs() override {
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(SteadyMs()));
     }
+
+    double FramePeriodMs() override { return options_.frameMs; }
 
     void BringToFront() override {
         if (window_ == nullptr) {
@@ -267,15 +242,14 @@ class SdlHost final : public Host {
         }
     }
 
-    // Any thread: hands an event to the thread that waits in WaitEvent and wakes it. The caller
-    // stops posting before the host is destroyed.
-    void PostFromAnyThread(const HostEvent& event) override {
+    // Any thread: wakes the thread that waits in WaitInput. The caller stops waking before the
+    // host is destroyed.
+    void Wake() override {
         {
             std::lock_guard<std::mutex> lock(postMutex_);
             if (closed_ || !videoStarted_) {
                 return;
             }
-            posted_.push_back(event);
         }
         SDL_Event wake;
         SDL_zero(wake);
@@ -306,7 +280,7 @@ class SdlHost final : public Host {
         if (window_ == nullptr) {
             windowFailed_ = true;
             Notice(std::string("cannot make the desktop window (") + SDL_GetError() + ")");
-            QueueKind(HostEvent::Kind::Close);
+            pendingClose_ = true;
             return false;
         }
         windowId_ = SDL_GetWindowID(window_);
@@ -381,83 +355,54 @@ class SdlHost final : public Host {
         layout_ = sdl::ComputeLayout(ww, wh, dw, dh);
     }
 
-    void PumpEvents() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-            Handle(e);
-        }
-    }
-
-    void Handle(const SDL_Event& e) {
+    // One desktop event: true, with `event` filled in, when it is input for the window system.
+    bool Handle(const SDL_Event& e, HostEvent& event) {
+        event = HostEvent{};
         switch (e.type) {
         case SDL_QUIT: // a signal (Ctrl+C in the terminal): leave as if the window was closed
-            QueueKind(HostEvent::Kind::Close);
-            break;
+            event.kind = HostEvent::Kind::Close;
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != windowId_) {
-                break;
+                return false;
             }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                QueueKind(HostEvent::Kind::Close);
-            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                event.kind = HostEvent::Kind::Close;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 targetStale_ = true;
-                RefreshLayout(); // later pen positions in this batch already use the new size
+                RefreshLayout(); // later pen positions already use the new size
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 needFull_ = true;
             }
-            break;
+            return false;
         case SDL_MOUSEBUTTONDOWN:
-            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
-                                 stylus_.Press(layout_, e.button.x, e.button.y, event)) {
-                queue_.Push(event);
-            }
-            break;
+            return e.button.button == SDL_BUTTON_LEFT &&
+                   stylus_.Press(layout_, e.button.x, e.button.y, event);
         case SDL_MOUSEMOTION:
-            if (HostEvent event; stylus_.Motion(layout_, e.motion.x, e.motion.y, event)) {
-                queue_.Push(event);
-            }
-            break;
+            return stylus_.Motion(layout_, e.motion.x, e.motion.y, event);
         case SDL_MOUSEBUTTONUP:
-            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
-                                 stylus_.Release(layout_, e.button.x, e.button.y, event)) {
-                queue_.Push(event);
-            }
-            break;
+            return e.button.button == SDL_BUTTON_LEFT &&
+                   stylus_.Release(layout_, e.button.x, e.button.y, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (unsigned key = sdl::VirtualKeyFor(e.key.keysym.sym); key != 0) {
-                HostEvent event;
                 event.kind =
                     e.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
                 event.virtualKey = key;
                 event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
                 event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                 event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                queue_.Push(event);
+                return true;
             }
-            break;
+            return false;
         default:
             if (e.type == wakeEvent_) {
-                TakePosted();
+                event.kind = HostEvent::Kind::Wake;
+                return true;
             }
-            break;
-        }
-    }
-
-    void QueueKind(HostEvent::Kind kind) {
-        HostEvent event;
-        event.kind = kind;
-        queue_.Push(event);
-    }
-
-    void TakePosted() {
-        std::deque<HostEvent> posted;
-        {
-            std::lock_guard<std::mutex> lock(postMutex_);
-            posted.swap(posted_);
-        }
-        for (const HostEvent& event : posted) {
-            queue_.Push(event);
+            return false;
         }
     }
 
@@ -615,7 +560,6 @@ class SdlHost final : public Host {
     }
 
     SdlHostOptions options_;
-    sdl::FramePacer pacer_;
     std::vector<std::uint32_t> screen_; // the last presented screen, for repaints
     std::vector<std::uint32_t> staging_;
     std::vector<std::uint32_t> icon_;
@@ -640,11 +584,10 @@ class SdlHost final : public Host {
     sdl::Layout layout_;
 
     sdl::Stylus stylus_;
-    sdl::InputQueue queue_;
+    bool pendingClose_ = false; // the window could not be made: the next wait closes the game
 
     std::mutex postMutex_;
-    bool closed_ = false; // guarded by postMutex_ for Post; written only by the owning thread
-    std::deque<HostEvent> posted_;
+    bool closed_ = false; // guarded by postMutex_ for Wake; written only by the owning thread
 };
 
 } // namespace
@@ -664,10 +607,6 @@ std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& 
         return nullptr;
     }
     return host;
-}
-
-std::unique_ptr<Host> MakeSdlHost(std::string& error) {
-    return CreateSdlHost(SdlHostOptions{}, error);
 }
 
 } // namespace vantrel

@@ -1,4 +1,4 @@
-// host_sdl_input.cpp: the stylus and the input queue of the desktop host. Calls the layout
+// host_sdl_input.cpp: the stylus of the desktop host. Calls the layout
 // arithmetic only.
 #include "hosts/host_sdl_input.h"
 
@@ -45,27 +45,6 @@ bool Stylus::Release(const Layout& layout, int x, int y, HostEvent& event) {
     }
     held_ = false;
     event = At(HostEvent::Kind::PenUp, MapToScreen(layout, x, y));
-    return true;
-}
-
-void InputQueue::Push(const HostEvent& event) {
-    if (event.kind == HostEvent::Kind::PenMove && !events_.empty() &&
-        events_.back().kind == HostEvent::Kind::PenMove) {
-        events_.back() = event;
-        return;
-    }
-    if (event.kind == HostEvent::Kind::PenMove && events_.size() >= kMaxEvents) {
-        return;
-    }
-    events_.push_back(event);
-}
-
-bool InputQueue::Pop(HostEvent& event) {
-    if (events_.empty()) {
-        return false;
-    }
-    event = events_.front();
-    events_.pop_front();
     return true;
 }
 

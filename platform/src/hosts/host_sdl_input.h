@@ -1,5 +1,5 @@
-// host_sdl_input.h: the desktop's pointer as a stylus, and the queue in which the player's input
-// waits while a move plays. Plain logic over HostEvent; calls only the layout arithmetic.
+// host_sdl_input.h: the desktop's pointer as a stylus. Plain logic over HostEvent; calls only
+// the layout arithmetic.
 #pragma once
 
 #include <vantrel/host.h>
@@ -7,7 +7,6 @@
 #include "hosts/host_sdl_layout.h"
 
 #include <cstddef>
-#include <deque>
 
 namespace vantrel::sdl {
 
@@ -30,22 +29,6 @@ class Stylus {
     bool held_ = false;
     int x_ = -1;
     int y_ = -1;
-};
-
-// First in, first out. Like the system's own queue, consecutive pen moves keep only the latest
-// position, so a long move leaves one move to handle, not hundreds; past kMaxEvents further moves
-// are dropped, never a press, a lift, a key or a close.
-class InputQueue {
-  public:
-    static constexpr std::size_t kMaxEvents = 4096;
-
-    void Push(const HostEvent& event);
-    bool Pop(HostEvent& event);
-    bool Empty() const { return events_.empty(); }
-    std::size_t Size() const { return events_.size(); }
-
-  private:
-    std::deque<HostEvent> events_;
 };
 
 } // namespace vantrel::sdl

@@ -3,6 +3,7 @@
 // the window exists, and sends one fixed request to bring it to the front. A background thread
 // serves the socket and hands requests to the host thread-safely. Nothing here is reachable
 // from the network (AF_UNIX only).
+#include "win/input_queue.h"
 #include "win/single_instance.h"
 
 #include <cerrno>
@@ -161,7 +162,8 @@ void Listen(Published* p, Host* host) {
         if (ServeConnection(fd, geteuid()) == Served::BringToFront) {
             HostEvent e;
             e.kind = HostEvent::Kind::BringToFront;
-            host->PostFromAnyThread(e);
+            QueueInput(e);
+            host->Wake();
         }
         close(fd);
     }

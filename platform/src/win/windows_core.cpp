@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "res/res_internal.h"
+#include "win/input_queue.h"
 #include "win/single_instance.h"
 #include "win/win_state.h"
 
@@ -240,6 +241,7 @@ void ResetWindowSystem() {
     HandleTable<win::Window> windows = std::move(s.windows);
     s = win::System();
     s.windows = std::move(windows);
+    win::ClearInput();
 }
 
 } // namespace vantrel

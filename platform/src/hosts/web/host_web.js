@@ -34,12 +34,9 @@ var LibraryVantrelWeb = {
             if (VantrelWeb.ended) {
                 return;
             }
-            // Moves that pile up behind a long animation collapse into the latest one; every
-            // press and release keeps its place, in order.
-            if (record[0] === VantrelWeb.PEN_MOVE && q.length > 0 &&
-                q[q.length - 1][0] === VantrelWeb.PEN_MOVE) {
-                q[q.length - 1] = record;
-            } else if (q.length < VantrelWeb.maxQueued) {
+            // The window system collapses moves that pile up behind a long animation; here the
+            // queue is only kept bounded.
+            if (q.length < VantrelWeb.maxQueued) {
                 q.push(record);
             }
             var waiting = VantrelWeb.waiting;
