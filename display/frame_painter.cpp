@@ -37,7 +37,7 @@ static void DrawSwapFrame(void) {
         }
         int left;
         int top;
-        GemCorner(cell, &left, &top);
+        GemCorner(cell, 0, &left, &top);
         CopyGem(GameState.Board[cell], left, top);
     }
 }
@@ -79,7 +79,7 @@ static void DrawFallFrame(void) {
             } else if (emptyMet) {
                 int left;
                 int top;
-                GemCorner(cell, &left, &top);
+                GemCorner(cell, emptyMet, &left, &top);
                 CopyWhiteOverCell(cell);
                 CopyGem(kind, left, top);
             }

@@ -37,7 +37,7 @@ static void DrawFallingBoard(void) {
             } else {
                 int left;
                 int top;
-                GemCorner(cell, &left, &top);
+                GemCorner(cell, emptyMet, &left, &top);
                 CopyGem(kind, left, top);
             }
         }
@@ -51,7 +51,7 @@ static void DrawCell(int cell) {
     int left;
     int top;
     int kind = GameState.Board[cell];
-    GemCorner(cell, &left, &top);
+    GemCorner(cell, 0, &left, &top);
     if (GameState.swapOffset != NO_ANIMATION) {
         CopyGem(kind, left, top);
     } else if (GameState.vanishPhase != NO_ANIMATION && GameState.MatchMarks[cell] != 0) {

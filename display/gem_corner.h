@@ -5,25 +5,17 @@
 #include "display/layout.h"
 #include "game/game_state.h"
 
-// Whether the gem of `cell` falls in this frame: an empty cell lies somewhere below it.
-inline int FallsThisFrame(int cell) {
-    for (int below = cell + BOARD_COLUMNS; below < BOARD_CELLS; below += BOARD_COLUMNS) {
-        if (GameState.Board[below] == 0) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-// The top-left corner of the gem of `cell`. In a swap the first cell's gem moves swapOffset
-// pixels towards the second's and the second's as far back, sideways for neighbours in a row
-// and upright for neighbours in a column; in a fall every gem above an empty cell is fallOffset
-// pixels lower. The painters test the fields in the rules' order: fall, then swap.
-inline void GemCorner(int cell, int* left, int* top) {
+// The top-left corner of the gem of `cell`; `emptyBelow` tells whether an empty cell lies
+// below it in its column (the painters walk each column from the bottom and know). In a swap
+// the first cell's gem moves swapOffset pixels towards the second's and the second's as far
+// back, sideways for neighbours in a row and upright for neighbours in a column; in a fall every
+// gem above an empty cell is fallOffset pixels lower. The fields are tested in the rules' order:
+// fall, then swap.
+inline void GemCorner(int cell, int emptyBelow, int* left, int* top) {
     *left = CellLeft(cell);
     *top = CellTop(cell);
     if (GameState.fallOffset != NO_ANIMATION) {
-        *top += FallsThisFrame(cell) ? GameState.fallOffset : 0;
+        *top += emptyBelow ? GameState.fallOffset : 0;
     } else if (GameState.swapOffset != NO_ANIMATION) {
         int first = GameState.firstCell;
         int second = GameState.secondCell;

@@ -57,6 +57,9 @@ class Host {
     // frame is the last one again) of the kScreenWidth x kScreenHeight screen at `pixels`
     // (0x00RRGGBB, `stride` pixels a row). The rest of the screen is as last presented.
     virtual void Present(const std::uint32_t* pixels, int stride, const RECT& changed) = 0;
+    // False for a host that shows nothing (the memory host): it is handed no frames, and the
+    // window system saves itself finding what changed.
+    virtual bool ShowsPixels() { return true; }
     // Waits for input until `deadlineMs` on the NowMs clock; false when none came by then. With
     // kNoDeadline the window system is idle and asks for its next input: false then means the
     // host will never have input again (the window system then closes the program, window.h).

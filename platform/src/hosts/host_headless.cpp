@@ -40,6 +40,7 @@ class HeadlessHost final : public Host {
         return true;
     }
 
+    bool ShowsPixels() override { return false; }
     void Present(const std::uint32_t*, int, const RECT&) override {}
 
     std::uint32_t NowMs() override {

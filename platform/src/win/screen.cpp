@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "gdi/gdi_internal.h"
 #include "win/input_queue.h"
@@ -141,6 +142,11 @@ RECT ChangedSinceShown(RECT r) {
         std::uint32_t* kept = s.shown.data() + row;
         int l = r.left;
         int right = r.right;
+        // Most rows of a frame are as they were: a whole-row comparison settles those quickly.
+        if (l >= right || std::memcmp(kept + l, now + l,
+                                      static_cast<std::size_t>(right - l) * sizeof(*now)) == 0) {
+            continue;
+        }
         while (l < right && kept[l] == now[l]) {
             ++l;
         }
@@ -175,8 +181,14 @@ void PresentPending() {
     while (host.WaitInput(event, static_cast<std::int64_t>(std::ceil(at)))) {
         QueueInput(event);
     }
-    host.Present(s.screen.data(), kScreenWidth, ChangedSinceShown(r));
-    s.pacer.Shown(period, std::max(at, static_cast<double>(host.NowMs())));
+    if (host.ShowsPixels()) {
+        host.Present(s.screen.data(), kScreenWidth, ChangedSinceShown(r));
+    } else {
+        s.shownWhole = false; // a host that shows nothing is handed no frames to narrow against
+    }
+    if (period > 0) {
+        s.pacer.Shown(period, std::max(at, static_cast<double>(host.NowMs())));
+    }
 }
 
 RECT DoneButtonRect() {
