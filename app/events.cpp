@@ -103,16 +103,19 @@ using Kind = ScriptEvent::Kind;
 using Input = HostEvent::Kind;
 
 constexpr EventForm kForms[] = {
-    {Kind::Down, "down", Operand::ClientPoint, "", Input::PostToMain, WM_LBUTTONDOWN, MK_LBUTTON},
-    {Kind::Move, "move", Operand::ClientPoint, "", Input::PostToMain, WM_MOUSEMOVE, MK_LBUTTON},
-    {Kind::Up, "up", Operand::None, "", Input::PostToMain, WM_LBUTTONUP, 0},
-    {Kind::PenDown, "pen down", Operand::ScreenPoint, "", Input::PenDown, 0, 0},
-    {Kind::PenMove, "pen move", Operand::ScreenPoint, "", Input::PenMove, 0, 0},
-    {Kind::PenUp, "pen up", Operand::ScreenPoint, "", Input::PenUp, 0, 0},
-    {Kind::Key, "key", Operand::Key, "", Input::KeyDown, 0, 0},
-    {Kind::Command, "command", Operand::Number, "id", Input::PostToMain, WM_COMMAND, 0},
-    {Kind::Close, "close", Operand::None, "", Input::Close, 0, 0},
-    {Kind::WaitFront, "wait-front", Operand::Milliseconds, "ms", Input::Wake, 0, 0},
+    {Kind::Down, "down", Operand::ClientPoint, "", Input::PenDown, Aim::Operand, false, 0, 0},
+    {Kind::Move, "move", Operand::ClientPoint, "", Input::PenMove, Aim::Operand, false, 0, 0},
+    {Kind::Up, "up", Operand::None, "", Input::PenUp, Aim::LastPoint, false, 0, 0},
+    {Kind::PenDown, "pen down", Operand::ScreenPoint, "", Input::PenDown, Aim::Operand, true, 0, 0},
+    {Kind::PenMove, "pen move", Operand::ScreenPoint, "", Input::PenMove, Aim::Operand, true, 0, 0},
+    {Kind::PenUp, "pen up", Operand::ScreenPoint, "", Input::PenUp, Aim::Operand, true, 0, 0},
+    {Kind::Done, "done", Operand::None, "", Input::PenDown, Aim::DoneButton, false, 0, 0},
+    {Kind::Key, "key", Operand::Key, "", Input::KeyDown, Aim::None, true, 0, 0},
+    {Kind::Command, "command", Operand::Number, "id", Input::PostToMain, Aim::None, false,
+     WM_COMMAND, 0},
+    {Kind::Close, "close", Operand::None, "", Input::Close, Aim::None, true, 0, 0},
+    {Kind::WaitFront, "wait-front", Operand::Milliseconds, "ms", Input::Wake, Aim::None, false, 0,
+     0},
 };
 
 std::string_view FirstWord(std::string_view words) {

@@ -17,12 +17,13 @@ namespace vantrel {
 
 struct ScriptEvent {
     enum class Kind {
-        Down, // pen messages straight to the main window, client pixels
+        Down, // the stylus at the main window's client pixels, routed as the pen is
         Move,
-        Up,
+        Up,      // where the stylus last was
         PenDown, // the stylus at screen pixels, routed by the window system
         PenMove,
         PenUp,
+        Done,      // a tap on the Done button of the full-screen dialog
         Key,       // a key press, with or without Ctrl
         Command,   // WM_COMMAND with wParam `value` to the main window
         Close,     // WM_CLOSE to the main window
@@ -47,6 +48,14 @@ enum class Operand {
     Milliseconds, // MS, 0 to kMaxWaitMs
 };
 
+// Where a stylus event puts the pen.
+enum class Aim {
+    None,       // not the stylus
+    Operand,    // at the operand's point (a ClientPoint made a screen point)
+    LastPoint,  // where the stylus last was
+    DoneButton, // pressed and let go on the full-screen dialog's Done button
+};
+
 // One form of the events file, the one place an event is named: the parser, the writer, the
 // trace, the runner, the recorder and --help all read this table (events.cpp).
 struct EventForm {
@@ -55,10 +64,11 @@ struct EventForm {
                             // is the first word and its "action" the second
     Operand operand;
     std::string_view traceName; // the trace's name for a Number or Milliseconds operand
-    HostEvent::Kind input;      // what the runner hands the window system, and the input the
-                                // recorder writes back as this form (PostToMain: not recorded)
-    std::uint32_t message;      // for PostToMain: the message, its wParam (a Number operand
-    std::uint32_t wParam;       // gives the wParam) and a ClientPoint operand the lParam
+    HostEvent::Kind input;      // what the runner hands the window system
+    Aim aim;                    // for pen input: where
+    bool recorded;              // the recorder writes that input back as this form
+    std::uint32_t message;      // for PostToMain: the message and its wParam (a Number
+    std::uint32_t wParam;       // operand gives the wParam)
 };
 
 // Every form, in the order --help lists them.

@@ -299,7 +299,8 @@ std::string UsageText() {
            "\n" +
            FlagLines(Scope::Any) + "desktop window:\n" + FlagLines(Scope::Desktop) + "headless:\n" +
            FlagLines(Scope::Headless) + "\n" + "Events, one a line:\n" + Wrap(events, " ", "  ") +
-           "down, move and up are in the game window's pixels, pen in the screen's;\n"
+           "down, move and up are the stylus in the game window's pixels (up where it last\n"
+           "was), pen in the screen's; done taps the Done button of the full-screen box;\n"
            "'#' starts a comment.\n";
 }
 

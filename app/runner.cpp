@@ -1,6 +1,7 @@
 // runner.cpp: the feed of the headless runner. Each call of the feed is a moment when the queue
 // is empty and no repaint is pending: it notes the screen for --png, traces the next event and
-// hands it to the window system.
+// hands it to the window system. Every stylus event is routed as a player's pen is, so while a
+// box or a menu is up it goes where the pen would.
 #include "app/runner.h"
 
 #include <chrono>
@@ -23,8 +24,9 @@ constexpr int kFrontPollMs = 2;
 struct Feeder {
     const HeadlessRun* run = nullptr;
     std::size_t next = 0;
-    bool keyUpPending = false;
-    HostEvent keyUp;
+    bool secondPending = false; // the key-up of a key, the pen-up of a tap on Done
+    HostEvent second;
+    POINT stylus{0, 0}; // where the stylus last was, in screen pixels
     bool waiting = false;
     std::chrono::steady_clock::time_point deadline;
     int frontsUsed = 0;
@@ -34,6 +36,26 @@ struct Feeder {
     std::string failure;
 };
 
+// Where the stylus event puts the pen, in screen pixels.
+POINT StylusPoint(const EventForm& form, const ScriptEvent& s, POINT last) {
+    switch (form.aim) {
+    case Aim::Operand: {
+        POINT p{s.x, s.y};
+        // A client point of the main window; with none, where it would stand.
+        if (form.operand == Operand::ClientPoint && !ClientToScreen(MainWindow(), &p)) {
+            p = POINT{s.x, s.y + kBarHeight};
+        }
+        return p;
+    }
+    case Aim::DoneButton:
+        return DoneButtonPoint();
+    case Aim::LastPoint:
+    case Aim::None:
+        break;
+    }
+    return last;
+}
+
 bool Feed(Feeder& f, HostEvent& out) {
     if (f.finished) {
         return false;
@@ -42,9 +64,9 @@ bool Feed(Feeder& f, HostEvent& out) {
         ReadScreen(f.screen);
         f.haveScreen = true;
     }
-    if (f.keyUpPending) {
-        f.keyUpPending = false;
-        out = f.keyUp;
+    if (f.secondPending) {
+        f.secondPending = false;
+        out = f.second;
         return true;
     }
     if (f.next >= f.run->script.events.size()) {
@@ -85,18 +107,23 @@ bool Feed(Feeder& f, HostEvent& out) {
     out.kind = form.input;
     out.message = form.message;
     out.wParam = form.operand == Operand::Number ? s.value : form.wParam;
-    if (form.operand == Operand::ClientPoint) {
-        out.lParam = MAKELPARAM(s.x, s.y);
-    } else if (form.operand == Operand::ScreenPoint) {
-        out.x = s.x;
-        out.y = s.y;
+    if (form.aim != Aim::None) {
+        f.stylus = StylusPoint(form, s, f.stylus);
+        out.x = f.stylus.x;
+        out.y = f.stylus.y;
+        if (form.aim == Aim::DoneButton) {
+            // A tap: pressed and let go at once.
+            f.second = out;
+            f.second.kind = HostEvent::Kind::PenUp;
+            f.secondPending = true;
+        }
     } else if (form.operand == Operand::Key) {
         // A key is pressed and let go.
         out.virtualKey = static_cast<unsigned>(s.letter);
         out.control = s.control;
-        f.keyUp = out;
-        f.keyUp.kind = HostEvent::Kind::KeyUp;
-        f.keyUpPending = true;
+        f.second = out;
+        f.second.kind = HostEvent::Kind::KeyUp;
+        f.secondPending = true;
     }
     if (out.kind == HostEvent::Kind::Close) {
         f.finished = true;

@@ -125,8 +125,7 @@ void RecordInput(const HostEvent& input) {
     // The form whose replay hands the window system this input.
     const EventForm* form = nullptr;
     for (const EventForm& f : EventForms()) {
-        if (f.input == input.kind && f.input != HostEvent::Kind::PostToMain &&
-            f.input != HostEvent::Kind::Wake) {
+        if (f.recorded && f.input == input.kind) {
             form = &f;
         }
     }

@@ -23,7 +23,9 @@ install(CODE "
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
 ")
 
-# Written by the build (tools/icons) as NxN/apps/vantrel.png, the hicolor theme's own layout.
-if(TARGET vantrel_icons)
-  install(DIRECTORY ${VANTREL_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-endif()
+# The committed launcher icons (drawn by tools/tilegen), in the hicolor theme's own layout.
+foreach(size 16 24 32 48 64 128 256 512)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME vantrel.png)
+endforeach()

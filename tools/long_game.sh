@@ -19,7 +19,7 @@ for ((i = 1; i <= moves; i++)); do
   (( tx < 0 )) && tx=0
   (( ty < 0 )) && ty=0
   if (( i % 2 )); then
-    # Client pixels straight to the main window.
+    # Client pixels of the game window, routed as the pen is.
     echo "down $x $y"; echo "move $tx $ty"; echo "up"
   else
     # Screen pixels through the window system (the window starts 26 rows down).
@@ -29,7 +29,7 @@ for ((i = 1; i <= moves; i++)); do
   fi
   if (( i % 97 == 0 )); then echo "command 40005"; fi        # Reset
   if (( i % 61 == 0 )); then                                  # About, then Done
-    echo "key CTRL+A"; echo "pen down 218 13"; echo "pen up 218 13"
+    echo "key CTRL+A"; echo "done"
   fi
   if (( i % 83 == 0 )); then                                  # the menu: Tools, About, Done
     echo "pen down 20 309"; echo "pen up 20 309"

@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 source tools/packages.sh
 tools/deps.sh "${PLAY_PACKAGES[@]}"
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+tools/configure.sh play "$build"
 cmake --build "$build" -j "$(nproc)" --target vantrel
 exec "$build/app/vantrel" "$@"

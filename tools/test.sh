@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # test.sh: builds everything and runs every test: the suite, short fuzzing runs, the runner
 # under valgrind, and the suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Installs the Debian packages it needs.
+# Warnings are errors throughout. Installs the Debian packages it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 tools/deps.sh "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev valgrind
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Forces the suites on whatever an earlier configure (play.sh's, a plain cmake) stored in $build.
+tools/configure.sh test "$build"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+# A run that finds no test is a failure, not a pass.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --no-tests=error
+export VANTREL_WERROR=ON
+tools/compilers.sh
 tools/fuzz.sh 20
-tools/memcheck.sh
+BUILD_DIR=$build tools/memcheck.sh
 tools/sanitize.sh

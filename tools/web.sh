@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# web.sh: builds the game for the browser into a folder of static files (index.html, vantrel.js,
-# vantrel.wasm, vantrel.css) that any web server can host, and with --serve serves it on
-# 127.0.0.1 for a player to open. Installs the Debian packages it needs.
+# web.sh: builds the game for the browser into a folder of static files (the page, its program,
+# manifest, icons and offline worker) that any web server can host, and with --serve serves it
+# on 127.0.0.1 for a player to open. Installs the Debian packages it needs.
 #   tools/web.sh [--serve] [--port N] [--build DIR] [--out DIR] [--no-install]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,24 +51,32 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" -j "$(nproc)" --target vantrel
+cmake --build "$build" -j "$(nproc)" --target vantrel_page
 
-mkdir -p "$out"
-for f in index.html vantrel.css vantrel.js vantrel.wasm; do
+# What a visit loads, then what installing it to a home screen fetches besides.
+page_files=(index.html page.js vantrel.css vantrel.js vantrel.wasm manifest.webmanifest sw.js
+  icons/vantrel-32.png)
+install_files=(icons/vantrel-192.png icons/vantrel-512.png icons/vantrel-maskable-512.png)
+mkdir -p "$out/icons"
+for f in "${page_files[@]}" "${install_files[@]}"; do
   cp "$build/web/$f" "$out/$f"
 done
 
 echo "The page is in $out:"
 total=0
 total_gz=0
-for f in index.html vantrel.css vantrel.js vantrel.wasm; do
+for f in "${page_files[@]}" "" "${install_files[@]}"; do
+  if [ -z "$f" ]; then
+    printf '  %-30s %8d bytes, %7d gzip -9\n' "the page" "$total" "$total_gz"
+    continue
+  fi
   raw=$(stat -c %s "$out/$f")
   gz=$(gzip -9 -c "$out/$f" | wc -c)
   total=$((total + raw))
   total_gz=$((total_gz + gz))
-  printf '  %-13s %8d bytes, %7d gzip -9\n' "$f" "$raw" "$gz"
+  printf '  %-30s %8d bytes, %7d gzip -9\n' "$f" "$raw" "$gz"
 done
-printf '  %-13s %8d bytes, %7d gzip -9\n' "all" "$total" "$total_gz"
+printf '  %-30s %8d bytes, %7d gzip -9\n' "with the install icons" "$total" "$total_gz"
 
 if [ "$serve" -eq 1 ]; then
   echo "Serving it at http://127.0.0.1:$port/ (Ctrl+C stops)"

@@ -6,10 +6,22 @@
 find_package(SDL2 CONFIG REQUIRED)
 set(hosts ${PROJECT_SOURCE_DIR}/platform/src/hosts)
 add_library(vantrel_host_sdl STATIC ${hosts}/host_sdl.cpp ${hosts}/host_sdl_input.cpp
-                                    ${hosts}/host_sdl_keys.cpp ${hosts}/host_sdl_layout.cpp)
+                                    ${hosts}/host_sdl_keys.cpp ${hosts}/host_sdl_layout.cpp
+                                    ${hosts}/host_sdl_icon.cpp
+                                    ${CMAKE_BINARY_DIR}/launcher_icon_png.cpp)
+# The window's icon: the committed 64-pixel launcher icon, built in as bytes.
+set(icon_png ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-64.png)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/launcher_icon_png.cpp
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${icon_png} -DOUTPUT=${CMAKE_BINARY_DIR}/launcher_icon_png.cpp
+          -DSYMBOL=kLauncherIconPng -P ${PROJECT_SOURCE_DIR}/resources/embed_res.cmake
+  DEPENDS ${icon_png} ${PROJECT_SOURCE_DIR}/resources/embed_res.cmake
+  COMMENT "Embedding the window icon"
+  VERBATIM)
+find_package(PNG REQUIRED)
 target_include_directories(vantrel_host_sdl PUBLIC ${PROJECT_SOURCE_DIR}/platform/include
                            PRIVATE ${PROJECT_SOURCE_DIR}/platform/src)
-target_link_libraries(vantrel_host_sdl PUBLIC vantrel_platform PRIVATE SDL2::SDL2)
+target_link_libraries(vantrel_host_sdl PUBLIC vantrel_platform PRIVATE SDL2::SDL2 PNG::PNG)
 
 set(VANTREL_DESKTOP_SOURCE desktop_sdl.cpp)
 set(VANTREL_DESKTOP_LIBS vantrel_host_sdl)

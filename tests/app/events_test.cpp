@@ -23,6 +23,7 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
                        "pen down 0 0\n"
                        "pen move 239 321\n"
                        "pen up 120 300\n"
+                       "done\n"
                        "key CTRL+A\n"
                        "key ctrl+q\n"
                        "key x\n"
@@ -35,7 +36,7 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;
     ASSERT_TRUE(script.seed.has_value());
     EXPECT_EQ(*script.seed, 42u);
-    ASSERT_EQ(script.events.size(), 13u);
+    ASSERT_EQ(script.events.size(), 14u);
     const auto& e = script.events;
     EXPECT_EQ(e[0].kind, Kind::Down);
     EXPECT_EQ(e[0].x, 10);
@@ -49,20 +50,21 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
     EXPECT_EQ(e[4].x, 239);
     EXPECT_EQ(e[4].y, 321);
     EXPECT_EQ(e[5].kind, Kind::PenUp);
-    EXPECT_EQ(e[6].kind, Kind::Key);
-    EXPECT_TRUE(e[6].control);
-    EXPECT_EQ(e[6].letter, 'A');
+    EXPECT_EQ(e[6].kind, Kind::Done);
+    EXPECT_EQ(e[7].kind, Kind::Key);
     EXPECT_TRUE(e[7].control);
-    EXPECT_EQ(e[7].letter, 'Q');
-    EXPECT_FALSE(e[8].control);
-    EXPECT_EQ(e[8].letter, 'X');
-    EXPECT_EQ(e[9].kind, Kind::Command);
-    EXPECT_EQ(e[9].value, 40005u);
-    EXPECT_EQ(e[10].value, 4294967295u);
-    EXPECT_EQ(e[11].kind, Kind::WaitFront);
-    EXPECT_EQ(e[11].value, 5000u);
-    EXPECT_EQ(e[12].kind, Kind::Close);
-    EXPECT_EQ(e[12].line, 16);
+    EXPECT_EQ(e[7].letter, 'A');
+    EXPECT_TRUE(e[8].control);
+    EXPECT_EQ(e[8].letter, 'Q');
+    EXPECT_FALSE(e[9].control);
+    EXPECT_EQ(e[9].letter, 'X');
+    EXPECT_EQ(e[10].kind, Kind::Command);
+    EXPECT_EQ(e[10].value, 40005u);
+    EXPECT_EQ(e[11].value, 4294967295u);
+    EXPECT_EQ(e[12].kind, Kind::WaitFront);
+    EXPECT_EQ(e[12].value, 5000u);
+    EXPECT_EQ(e[13].kind, Kind::Close);
+    EXPECT_EQ(e[13].line, 17);
 }
 
 TEST(EventsTest, EmptyScriptAndNoSeed) {
@@ -118,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"command\n", "1: expected 'command N'", ""},
         BadLine{"command 4294967296\n", "1: expected 'command N'", ""},
         BadLine{"close now\n", "1: expected 'close'", ""},
+        BadLine{"done 1 2\n", "1: expected 'done'", "nothing after it"},
         BadLine{"wait-front\n", "1: expected 'wait-front MS'", ""},
         BadLine{"wait-front 600001\n", "1: expected 'wait-front MS'", ""},
         BadLine{"seed\n", "1: expected 'seed N'", ""},
@@ -155,7 +158,7 @@ TEST(EventsTest, LoadNamesTheFileAndLine) {
 
 TEST(EventsTest, FormattedEventsParseBackToThemselves) {
     const char* text = "down 1 2\nmove 3 4\nup\npen down 5 6\npen move 7 8\npen up 9 10\n"
-                       "key CTRL+A\nkey B\ncommand 40003\nwait-front 10\nclose\n";
+                       "done\nkey CTRL+A\nkey B\ncommand 40003\nwait-front 10\nclose\n";
     EventScript script;
     std::string error;
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;
@@ -169,18 +172,19 @@ TEST(EventsTest, FormattedEventsParseBackToThemselves) {
 TEST(EventsTest, TraceLinesNameTheEvent) {
     EventScript script;
     std::string error;
-    ASSERT_TRUE(ParseEvents("down 1 2\nup\npen move 7 8\nkey ctrl+a\ncommand 40005\nclose\n",
+    ASSERT_TRUE(ParseEvents("down 1 2\nup\npen move 7 8\ndone\nkey ctrl+a\ncommand 40005\nclose\n",
                             script, error));
     const char* expected[] = {
         R"({"event":"down","x":1,"y":2})",
         R"({"event":"up"})",
         R"({"event":"pen","action":"move","x":7,"y":8})",
+        R"({"event":"done"})",
         R"({"event":"key","key":"CTRL+A"})",
         R"({"event":"command","id":40005})",
         R"({"event":"close"})",
     };
-    ASSERT_EQ(script.events.size(), 6u);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(script.events.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(EventTraceLine(script.events[i]), expected[i]);
     }
 }
@@ -195,11 +199,11 @@ namespace {
 // parser either takes the whole script, every event in range, or refuses it naming a line that
 // exists, and never leaves half a script behind.
 TEST(EventsTest, ArbitraryScriptsAreTakenWholeOrRefusedCleanly) {
-    const char* words[] = {"down",  "move", "up",         "pen",        "key",   "command",
-                           "close", "seed", "wait-front", "CTRL+A",     "ctrl+", "x",
-                           "0",     "239",  "240",        "321",        "322",   "65535",
-                           "65536", "-1",   "4294967295", "4294967296", "#",     "\t",
-                           "\r",    "\x01", "\xff",       "1.5",        "+3",    "down"};
+    const char* words[] = {
+        "down",       "move",   "up",    "pen", "key",        "command",    "close", "seed",
+        "wait-front", "CTRL+A", "ctrl+", "x",   "0",          "239",        "240",   "321",
+        "322",        "65535",  "65536", "-1",  "4294967295", "4294967296", "#",     "\t",
+        "\r",         "\x01",   "\xff",  "1.5", "+3",         "down",       "done"};
     std::uint32_t state = 12345;
     auto next = [&](std::uint32_t n) {
         state = state * 1103515245u + 12345u;

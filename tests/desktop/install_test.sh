@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# install_test.sh CMAKE BUILD_DIR: `cmake --install` into a fresh prefix puts the program, its
-# desktop entry (starting the installed program, naming the icon) and the six icon sizes in the
-# freedesktop places, and the installed program runs.
+# install_test.sh CMAKE BUILD_DIR SOURCE_DIR: `cmake --install` into a fresh prefix puts the
+# program, its desktop entry (starting the installed program, naming the icon) and the committed
+# launcher icons in the freedesktop places, and the installed program runs.
 set -euo pipefail
 
-cmake=${1:?usage: install_test.sh CMAKE BUILD_DIR}
-build=${2:?usage: install_test.sh CMAKE BUILD_DIR}
+usage="usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR"
+cmake=${1:?$usage}
+build=${2:?$usage}
+source=${3:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -29,7 +31,7 @@ for line in "Type=Application" "Name=Vantrel" "Exec=$prefix/bin/vantrel" "Icon=v
   grep -qxF "$line" "$entry" || fail "the entry lacks '$line'"
 done
 
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256 512; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/vantrel.png
   [ -f "$icon" ] || fail "no ${size}px icon"
   # A PNG's header: the signature, then IHDR's width and height as 4-byte big-endian numbers.
@@ -38,5 +40,7 @@ for size in 16 32 48 64 128 256; do
   if [ "$w" != "$size" ] || [ "$h" != "$size" ]; then
     fail "the ${size}px icon is ${w}x$h"
   fi
+  cmp -s "$icon" "$source/resources/icons/vantrel-$size.png" ||
+    fail "the ${size}px icon is not the committed one"
 done
 echo "ok: installed program, desktop entry and icons"

@@ -112,7 +112,11 @@ void CheckFrame(char kind, int value) {
     }
     std::string difference = Difference(expected, after);
     if (!difference.empty()) {
-        mismatches.push_back(std::string(1, kind) + std::to_string(value) + ": " + difference);
+        std::string line(1, kind); // appended, as GCC 12 misreads the chained `+` (-Wrestrict)
+        line += std::to_string(value);
+        line += ": ";
+        line += difference;
+        mismatches.push_back(line);
     }
 }
 

@@ -51,7 +51,10 @@ TEST(LoadBitmap, StoredFormFixtureShowsEachIndexColourTheRightWayUp) {
     const std::uint8_t bottom[8] = {85, 86, 3, 50, 60, 70, 1, 0};
     Bytes rows;
     for (const std::uint8_t* row : {bottom, middle, top}) {
-        rows.insert(rows.end(), row, row + 8);
+        // Byte by byte: GCC 12 at -O3 misreads a range insert here (-Wstringop-overflow).
+        for (int x = 0; x < 8; ++x) {
+            rows.push_back(row[x]);
+        }
     }
     rows.push_back(0); // the stored form ends with two zero bytes
     rows.push_back(0);

@@ -210,10 +210,12 @@ TEST_P(ResetTest, DropsTheSelectionAndDealsOnFromTheSameSequence) {
         EXPECT_GT(draws, 0) << "the generator was seeded again";
         EXPECT_EQ(draws % 72, 0) << "the deal is whole boards of 72 draws";
         std::memcpy(firstBoard, GameState.Board, sizeof(firstBoard));
-        // The whole window was repainted, without a gem inverted, and its background was not
-        // erased first: the full picture covers it.
+        // The whole window was repainted, without a gem inverted. Reset asks for no erase (the
+        // full picture covers the background); only the menu's popup, closing, asked to erase
+        // what it uncovered.
         EXPECT_GE(run.Find(ShellState.mainWindow, WM_PAINT, true, paintsBefore), 0);
-        EXPECT_EQ(run.Find(ShellState.mainWindow, WM_ERASEBKGND, false, paintsBefore), -1);
+        EXPECT_EQ(run.Find(ShellState.mainWindow, WM_ERASEBKGND, false, paintsBefore) >= 0,
+                  GetParam().route == Route::Menu);
         std::vector<std::uint32_t> screen = Screen();
         POINT origin = ClientOrigin();
         int sw = 0;

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # run_web_test.sh RUNNER WORKDIR: builds the web page (tools/web.sh), installs playwright-core as
 # pinned by package-lock.json (no browser download), and plays the page in headless Chromium
-# against RUNNER, the native program's headless runner (web_test.mjs). Exit 77 (skipped) with
-# the reason when a tool is missing.
+# against RUNNER, the native program's headless runner: on a desktop window (web_test.mjs), on
+# phones (phone_test.mjs) and offline across two builds (offline_test.mjs). Exit 77 (skipped)
+# with the reason when a tool is missing.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: run_web_test.sh RUNNER WORKDIR" >&2; exit 2; }
-runner=$1
-work=$2
+runner=$(realpath "$1")
+mkdir -p "$2"
+work=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -40,5 +42,20 @@ if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" ||
     { cat "$work/npm.log" >&2; rm -rf "$modules"; skip "npm ci could not install playwright-core"; }
 fi
 
-exec node "$here/web_test.mjs" --page "$work/page" --runner "$runner" --chromium "$browser" \
-  --modules "$modules" --work "$work"
+# A second build for the offline test: the same page with a changed index.html, its worker
+# written again by the build's own script over the same files.
+rm -rf "$work/page2"
+cp -r "$work/page" "$work/page2"
+sed -i 's|<head>|<head>\n<meta name="vantrel-test-build" content="2">|' "$work/page2/index.html"
+files=$(sed -n "s/^var FILES = \[\(.*\)\];$/\1/p" "$work/page/sw.js" | tr -d "' " | tr ',' ';')
+[ -n "$files" ] || { echo "FAILED: $work/page/sw.js lists no files" >&2; exit 1; }
+cmake "-DDIR=$work/page2" "-DFILES=$files" "-DTEMPLATE=$root/web/sw.js.in" \
+  "-DOUTPUT=$work/page2/sw.js" -P "$root/web/make_worker.cmake"
+
+status=0
+for test in web_test phone_test offline_test; do
+  echo "== $test"
+  node "$here/$test.mjs" --page "$work/page" --page2 "$work/page2" --runner "$runner" \
+    --chromium "$browser" --modules "$modules" --work "$work" || status=1
+done
+exit $status

@@ -1,5 +1,6 @@
 // input_test.cpp: the pen routed to the topmost window under it and held from down to up, keys
-// to the active window, accelerators against the tracked key state, and misused handles.
+// to the active window, accelerators against the tracked key state, client points made screen
+// points, and misused handles.
 #include "win_fixture.h"
 
 using namespace wintest;
@@ -32,6 +33,29 @@ std::vector<Seen> PenMessages(HWND hwnd) {
         }
     }
     return out;
+}
+
+// The client area is the whole window: a client point is the window's place plus the point, and
+// one far outside stays within LONG.
+TEST_F(InputTest, ClientPointsBecomeScreenPoints) {
+    RegisterTestClass(nullptr, u"POINTS");
+    HWND w = CreateWindowExW(0, u"POINTS", u"W", WS_VISIBLE, 20, 60, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    struct Row {
+        POINT client;
+        POINT screen;
+    };
+    const Row rows[] = {{{0, 0}, {20, 60}},
+                        {{65535, 5}, {65555, 65}},
+                        {{-30, -70}, {-10, -10}},
+                        {{LONG(0x7FFFFFFF), LONG(-0x7FFFFFFF - 1)},
+                         {LONG(0x7FFFFFFF), LONG(-0x7FFFFFFF - 1) + 60}}};
+    for (const Row& r : rows) {
+        POINT p = r.client;
+        ASSERT_TRUE(ClientToScreen(w, &p));
+        EXPECT_EQ(p.x, r.screen.x) << r.client.x;
+        EXPECT_EQ(p.y, r.screen.y) << r.client.y;
+    }
 }
 
 TEST_F(InputTest, PenGoesToTheWindowUnderItInClientPixelsAndIsHeldUntilUp) {
@@ -180,6 +204,9 @@ TEST_F(InputTest, MisusedHandlesDoNothing) {
         EXPECT_FALSE(GetWindowRect(h, &r));
         EXPECT_FALSE(GetClientRect(h, &r));
         EXPECT_EQ(r.right, 0); // no window has no client area
+        POINT p{5, 6};
+        EXPECT_FALSE(ClientToScreen(h, &p));
+        EXPECT_EQ(p.x, 5);
         EXPECT_FALSE(MoveWindow(h, 0, 0, 10, 10, TRUE));
         EXPECT_FALSE(ShowWindow(h, SW_SHOW));
         EXPECT_FALSE(UpdateWindow(h));
@@ -215,6 +242,7 @@ TEST_F(InputTest, MisusedHandlesDoNothing) {
     EXPECT_TRUE(IsWindow(live));
     // Null records are refused too.
     EXPECT_FALSE(GetWindowRect(live, nullptr));
+    EXPECT_FALSE(ClientToScreen(live, nullptr));
     EXPECT_EQ(BeginPaint(live, nullptr), nullptr);
     EXPECT_FALSE(EndPaint(live, nullptr));
     EXPECT_EQ(GetMessageW(nullptr, nullptr, 0, 0), -1);

@@ -99,6 +99,8 @@ TEST_F(WinMisuseTest, BadWindowHandlesFailEveryCallAndChangeNothing) {
         RECT r{1, 2, 3, 4};
         EXPECT_FALSE(GetWindowRect(h, &r));
         EXPECT_FALSE(GetClientRect(h, &r));
+        POINT p{1, 2};
+        EXPECT_FALSE(ClientToScreen(h, &p));
         EXPECT_FALSE(MoveWindow(h, 0, 0, 10, 10, TRUE));
         EXPECT_FALSE(ShowWindow(h, SW_HIDE));
         EXPECT_FALSE(UpdateWindow(h));

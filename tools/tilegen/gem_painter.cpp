@@ -1,7 +1,6 @@
 // gem_painter.cpp: the supersampling rasteriser behind every gem square.
 #include "gem_painter.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -11,26 +10,29 @@ namespace {
 constexpr int kSamples = 8; // per pixel side
 constexpr int kAll = kSamples * kSamples;
 
-enum class Role { Background, Smoothing, Outline, Inside };
-
 } // namespace
 
-void PaintGem(Picture& picture, int x0, int y0, const GemShape& gem) {
-    std::array<Role, kSquare * kSquare> role{};
-    std::array<std::uint32_t, kSquare * kSquare> colour{};
+std::vector<GemPixel> RasteriseGem(const GemShape& gem, int size, double outline, GemView view) {
+    const std::size_t cells = static_cast<std::size_t>(size) * size;
+    std::vector<GemPixel> raster(cells);
+    const double band = outline * view.unit;
+    const bool ownView =
+        size == kSquare && view.unit == 1 && view.origin.x == 0 && view.origin.y == 0;
 
-    for (int py = 0; py < kSquare; ++py)
-        for (int px = 0; px < kSquare; ++px) {
-            int outside = 0, band = 0;
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            int outside = 0, inBand = 0;
             std::vector<std::pair<std::uint32_t, int>> facets;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     Vec p{px + (sx + 0.5) / kSamples, py + (sy + 0.5) / kSamples};
+                    if (!ownView)
+                        p = view.origin + p * view.unit;
                     double d = gem.edge(p);
                     if (d > 0) {
                         ++outside;
-                    } else if (d > -gem.outline) {
-                        ++band;
+                    } else if (d > -band) {
+                        ++inBand;
                     } else {
                         std::uint32_t c = gem.facet(p);
                         bool found = false;
@@ -43,63 +45,75 @@ void PaintGem(Picture& picture, int x0, int y0, const GemShape& gem) {
                             facets.push_back({c, 1});
                     }
                 }
-            int i = py * kSquare + px;
+            GemPixel& out = raster[static_cast<std::size_t>(py) * size + px];
+            out.coverage = static_cast<double>(kAll - outside) / kAll;
             if (outside * 100 >= kAll * 62) {
-                role[i] = Role::Background;
+                out.role = GemRole::Background;
             } else if (outside * 100 >= kAll * 38) {
-                role[i] = Role::Smoothing;
-            } else if ((outside + band) * 100 >= kAll * 45) {
-                role[i] = Role::Outline;
+                out.role = GemRole::Smoothing;
+            } else if ((outside + inBand) * 100 >= kAll * 45) {
+                out.role = GemRole::Outline;
             } else {
-                role[i] = Role::Inside;
+                out.role = GemRole::Inside;
                 int best = -1;
                 for (auto& f : facets)
                     if (f.second > best) {
                         best = f.second;
-                        colour[i] = f.first;
+                        out.colour = f.first;
                     }
             }
         }
 
     // Close the outline: an inner pixel that touches the background, a smoothing pixel or the
     // square's edge side-on becomes outline, so every straight path in from outside meets black.
+    auto roleAt = [&](const std::vector<GemPixel>& r, int x, int y) {
+        return r[static_cast<std::size_t>(y) * size + x].role;
+    };
     auto open = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= kSquare || y >= kSquare)
+        if (x < 0 || y < 0 || x >= size || y >= size)
             return true;
-        Role r = role[y * kSquare + x];
-        return r == Role::Background || r == Role::Smoothing;
+        GemRole r = roleAt(raster, x, y);
+        return r == GemRole::Background || r == GemRole::Smoothing;
     };
-    std::array<Role, kSquare* kSquare> closed = role;
-    for (int y = 0; y < kSquare; ++y)
-        for (int x = 0; x < kSquare; ++x)
-            if (role[y * kSquare + x] == Role::Inside &&
+    std::vector<GemPixel> closed = raster;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (roleAt(raster, x, y) == GemRole::Inside &&
                 (open(x - 1, y) || open(x + 1, y) || open(x, y - 1) || open(x, y + 1)))
-                closed[y * kSquare + x] = Role::Outline;
+                closed[static_cast<std::size_t>(y) * size + x].role = GemRole::Outline;
 
-    auto outline = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < kSquare && y < kSquare &&
-               closed[y * kSquare + x] == Role::Outline;
-    };
-    for (auto [x, y] : gem.softened)
-        if (x >= 0 && y >= 0 && x < kSquare && y < kSquare &&
-            closed[y * kSquare + x] == Role::Background &&
-            (outline(x - 1, y) || outline(x + 1, y) || outline(x, y - 1) || outline(x, y + 1)))
-            closed[y * kSquare + x] = Role::Smoothing;
+    if (ownView) {
+        auto outlined = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < size && y < size &&
+                   roleAt(closed, x, y) == GemRole::Outline;
+        };
+        for (auto [x, y] : gem.softened)
+            if (x >= 0 && y >= 0 && x < size && y < size &&
+                roleAt(closed, x, y) == GemRole::Background &&
+                (outlined(x - 1, y) || outlined(x + 1, y) || outlined(x, y - 1) ||
+                 outlined(x, y + 1)))
+                closed[static_cast<std::size_t>(y) * size + x].role = GemRole::Smoothing;
+    }
+    return closed;
+}
 
+void PaintGem(Picture& picture, int x0, int y0, const GemShape& gem) {
+    std::vector<GemPixel> raster = RasteriseGem(gem, kSquare, gem.outline);
     for (int y = 0; y < kSquare; ++y)
         for (int x = 0; x < kSquare; ++x) {
             std::uint32_t& out = picture.at(x0 + x, y0 + y);
-            switch (closed[y * kSquare + x]) {
-            case Role::Background:
+            const GemPixel& g = raster[static_cast<std::size_t>(y) * kSquare + x];
+            switch (g.role) {
+            case GemRole::Background:
                 break;
-            case Role::Smoothing:
+            case GemRole::Smoothing:
                 out = kSmoothingGrey;
                 break;
-            case Role::Outline:
+            case GemRole::Outline:
                 out = 0x000000;
                 break;
-            case Role::Inside:
-                out = colour[y * kSquare + x];
+            case GemRole::Inside:
+                out = g.colour;
                 break;
             }
         }

@@ -1,5 +1,6 @@
-// main.cpp: vantrel_tilegen --bmp FILE --ico FILE --png FILE [--scale N]: redraws the tile
-// strip, the icon and the enlarged strip preview. Run by the `art` build target.
+// main.cpp: vantrel_tilegen --bmp FILE --ico FILE --png FILE [--scale N] --icons DIR
+// --icon-sheet FILE: redraws the tile strip, the icon, the enlarged strip preview, the launcher
+// icons and their preview sheet. Run by the `art` build target.
 #include "art.h"
 #include "png_file.h"
 
@@ -14,7 +15,8 @@ namespace {
 int Usage(const char* why) {
     std::fprintf(stderr, "vantrel_tilegen: %s\n", why);
     std::fprintf(stderr, "usage: vantrel_tilegen [--bmp FILE] [--ico FILE] [--png FILE] "
-                         "[--scale 1..16]\n");
+                         "[--scale 1..16]\n"
+                         "       [--icons DIR] [--icon-sheet FILE]\n");
     return 2;
 }
 
@@ -57,10 +59,29 @@ bool WritePng(const std::string& path, const vantrel::tilegen::IndexedStrip& str
     return Replace(path, temp);
 }
 
+bool WriteIcon(const std::string& path, const vantrel::tilegen::ArgbPicture& picture) {
+    std::string temp = path + ".new", error;
+    if (!vantrel::tilegen::WriteArgbPng(temp, picture, error)) {
+        std::fprintf(stderr, "vantrel_tilegen: cannot write %s: %s\n", temp.c_str(), error.c_str());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return Replace(path, temp);
+}
+
+// vantrel-N.png for every launcher size and vantrel-maskable-512.png.
+bool WriteIcons(const std::string& dir) {
+    using namespace vantrel::tilegen;
+    bool ok = true;
+    for (int size : kLauncherSizes)
+        ok = WriteIcon(dir + "/" + LauncherIconName(size), DrawLauncherIcon(size)) && ok;
+    return WriteIcon(dir + "/" + MaskableIconName(), DrawMaskableIcon(kMaskableSize)) && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string bmp, ico, png;
+    std::string bmp, ico, png, icons, sheet;
     int scale = 4;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
@@ -73,6 +94,10 @@ int main(int argc, char** argv) {
             ico = value;
         } else if (flag == "--png") {
             png = value;
+        } else if (flag == "--icons") {
+            icons = value;
+        } else if (flag == "--icon-sheet") {
+            sheet = value;
         } else if (flag == "--scale") {
             char* end = nullptr;
             long s = std::strtol(value.c_str(), &end, 10);
@@ -83,7 +108,7 @@ int main(int argc, char** argv) {
             return Usage(("unknown option " + flag).c_str());
         }
     }
-    if (bmp.empty() && ico.empty() && png.empty())
+    if (bmp.empty() && ico.empty() && png.empty() && icons.empty() && sheet.empty())
         return Usage("nothing to write");
 
     auto art = vantrel::tilegen::MakeArt();
@@ -98,5 +123,9 @@ int main(int argc, char** argv) {
         ok = WriteFile(ico, art->vantrelIco) && ok;
     if (!png.empty())
         ok = WritePng(png, art->strip, scale) && ok;
+    if (!icons.empty())
+        ok = WriteIcons(icons) && ok;
+    if (!sheet.empty())
+        ok = WriteIcon(sheet, vantrel::tilegen::DrawIconSheet()) && ok;
     return ok ? 0 : 1;
 }

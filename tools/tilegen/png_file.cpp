@@ -1,4 +1,4 @@
-// png_file.cpp: the nearest-neighbour preview of the strip, through libpng's simplified writer.
+// png_file.cpp: the strip preview and the icons, through libpng's simplified writer.
 #include "png_file.h"
 
 #include <png.h>
@@ -6,6 +6,20 @@
 #include <vector>
 
 namespace vantrel::tilegen {
+namespace {
+
+bool Write(const std::string& path, png_image& image, const void* pixels, int stride,
+           std::string& error) {
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, stride, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool WriteStripPng(const std::string& path, const IndexedStrip& strip, int scale,
                    std::string& error) {
@@ -20,16 +34,23 @@ bool WriteStripPng(const std::string& path, const IndexedStrip& strip, int scale
             p[2] = static_cast<std::uint8_t>(c);
         }
     png_image image{};
-    image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(w);
     image.height = static_cast<png_uint_32>(h);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr)) {
-        error = image.message;
-        png_image_free(&image);
-        return false;
-    }
-    return true;
+    return Write(path, image, rgb.data(), w * 3, error);
+}
+
+bool WriteArgbPng(const std::string& path, const ArgbPicture& picture, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(picture.argb.size() * 4);
+    for (std::uint32_t c : picture.argb)
+        for (int shift : {16, 8, 0, 24})
+            rgba.push_back(static_cast<std::uint8_t>(c >> shift));
+    png_image image{};
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    return Write(path, image, rgba.data(), picture.width * 4, error);
 }
 
 } // namespace vantrel::tilegen

@@ -6,7 +6,8 @@
 // it, SetHost it, and for a shared headless desktop SetDesktopName. A scripted runner turns its
 // lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
 // main window), fed one at a time, each only when the window system asks for input (the queue
-// empty and no repaint pending).
+// empty and no repaint pending). A point in the main window's client pixels becomes a screen
+// point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint().
 #pragma once
 
 #include <windows.h>
@@ -23,6 +24,10 @@ namespace vantrel {
 // The whole composed screen, kScreenWidth x kScreenHeight pixels (0x00RRGGBB, row 0 at the top):
 // top bar, windows in z-order, menu bar.
 void ReadScreen(std::vector<std::uint32_t>& pixels);
+
+// The screen point at the middle of the Done button that a full-screen dialog shows in the top
+// bar (where a tap does nothing when no such dialog is up).
+POINT DoneButtonPoint();
 
 // How many times the screen has been handed to the host's Present.
 std::uint64_t PresentedFrames();

@@ -8,6 +8,7 @@
 #include <vantrel/window.h>
 
 #include "hosts/host.h"
+#include "hosts/host_sdl_icon.h"
 #include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
@@ -326,12 +327,19 @@ class SdlHost final : public Host {
         return false;
     }
 
+    // The desktop shows the program's launcher picture; the window class's icon stands in only
+    // when that cannot be read.
     void ApplyIcon() {
-        if (window_ == nullptr || icon_.empty()) {
+        const sdl::IconPixels& launcher = sdl::LauncherIcon();
+        bool own = !launcher.argb.empty();
+        if (window_ == nullptr || (!own && icon_.empty())) {
             return;
         }
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            icon_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
+        int w = own ? launcher.width : iconWidth_;
+        int h = own ? launcher.height : iconHeight_;
+        void* pixels = const_cast<std::uint32_t*>(own ? launcher.argb.data() : icon_.data());
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
         if (surface != nullptr) {
             SDL_SetWindowIcon(window_, surface);
             SDL_FreeSurface(surface);

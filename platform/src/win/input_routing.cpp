@@ -1,12 +1,15 @@
 // input_routing.cpp: turns the host's events into messages: the pen to the topmost window under
 // it (held by that window from down to up), keys to the active window with the key state kept
-// for the accelerators, and the host's own requests. Calls the message queue only.
+// for the accelerators (to an open menu first), and the host's own requests. Calls the message
+// queue and the menu bar's popup.
 #include <windows.h>
 
 #include "win/win_state.h"
 
 namespace vantrel::win {
 namespace {
+
+constexpr unsigned kVkEscape = 0x1B;
 
 bool Contains(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -62,21 +65,25 @@ std::uintptr_t ActiveDoneDialog() {
 
 void PenDown(int x, int y) {
     System& s = Sys();
-    if (y >= 0 && y < kTopBarHeight && x >= 0 && x < kScreenWidth) {
-        bool onDone = ActiveDoneDialog() != 0 && Contains(DoneButtonRect(), x, y);
-        s.capture = onDone ? CaptureKind::DoneButton : CaptureKind::Swallow;
-        RefreshTopBar();
-        return;
-    }
-    std::uintptr_t hit = HitWindow(x, y);
+    bool onTopBar = y >= 0 && y < kTopBarHeight && x >= 0 && x < kScreenWidth;
+    std::uintptr_t hit = onTopBar ? 0 : HitWindow(x, y);
     std::uintptr_t popup = OpenPopup();
     if (popup != 0 && hit != popup) {
-        // A tap outside an open popup only closes it.
+        // A tap outside an open popup (the top bar, another window, the menu bar and its
+        // button included) only closes it.
         const Window* p = s.windows.Find(popup);
         if (Window* bar = p != nullptr ? s.windows.Find(p->owner) : nullptr) {
             ClosePopup(*bar);
+        } else {
+            DestroyWindow(AsHwnd(popup));
         }
         s.capture = CaptureKind::Swallow;
+        return;
+    }
+    if (onTopBar) {
+        bool onDone = ActiveDoneDialog() != 0 && Contains(DoneButtonRect(), x, y);
+        s.capture = onDone ? CaptureKind::DoneButton : CaptureKind::Swallow;
+        RefreshTopBar();
         return;
     }
     if (hit == 0 || !AllowedNow(hit)) {
@@ -143,6 +150,16 @@ void Key(const HostEvent& e, bool down) {
     s.keys[0x12] = e.alt; // VK_MENU
     if (e.virtualKey < s.keys.size()) {
         s.keys[e.virtualKey] = down;
+    }
+    if (std::uintptr_t popup = OpenPopup()) {
+        // An open menu takes the keys, as it does while the system tracks it: Escape closes it
+        // and no other key reaches a window (so no accelerator opens a box beneath it).
+        const Window* p = s.windows.Find(popup);
+        Window* bar = p != nullptr ? s.windows.Find(p->owner) : nullptr;
+        if (down && e.virtualKey == kVkEscape && bar != nullptr) {
+            ClosePopup(*bar);
+        }
+        return;
     }
     std::uintptr_t target = ActiveWindow();
     if (s.windows.Find(target) == nullptr) {

@@ -273,6 +273,11 @@ void DefaultFontUnits(int& averageWidth, int& lineHeight) {
 
 namespace vantrel {
 
+POINT DoneButtonPoint() {
+    RECT r = win::DoneButtonRect();
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 void ReadScreen(std::vector<std::uint32_t>& pixels) {
     win::ComposePending();
     pixels = win::Sys().screen;

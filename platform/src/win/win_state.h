@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vantrel/basics.h>
@@ -192,6 +193,21 @@ HDC OpenBackingDc(Window& w);
 bool CloseBackingDc(Window& w, HDC dc);
 // Frees every context still open over the window's pixels (before they move or go).
 void DropWindowDcs(std::uintptr_t window);
+
+// Exposure (exposure.cpp).
+// What of a window shows on the screen: disjoint rectangles in screen pixels, below the top bar
+// and outside every visible window above it; none for a hidden or dying window.
+std::vector<RECT> VisibleArea(std::uintptr_t handle);
+// Made before a window is destroyed, hidden, moved or resized: notes what of every other window
+// shows. Settle, after the change, asks each to repaint (erase on) what has come into view since.
+class UncoverWatch {
+  public:
+    explicit UncoverWatch(std::uintptr_t changing);
+    void Settle();
+
+  private:
+    std::vector<std::pair<std::uintptr_t, std::vector<RECT>>> before_;
+};
 
 // Input (input_routing.cpp).
 void ConsumeHostEvent(const HostEvent& event);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "res/res_internal.h"
 #include "win/input_queue.h"
@@ -394,6 +395,22 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
     return TRUE;
 }
 
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+    Window* w = FindWindowRecord(hWnd);
+    if (w == nullptr || lpPoint == nullptr) {
+        return FALSE;
+    }
+    // The client area is the whole window; a point far outside it stays within LONG.
+    auto shift = [](LONG v, LONG by) {
+        long long sum = static_cast<long long>(v) + by;
+        return static_cast<LONG>(std::clamp<long long>(sum, std::numeric_limits<LONG>::min(),
+                                                       std::numeric_limits<LONG>::max()));
+    };
+    lpPoint->x = shift(lpPoint->x, w->rect.left);
+    lpPoint->y = shift(lpPoint->y, w->rect.top);
+    return TRUE;
+}
+
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
     Window* w = FindWindowRecord(hWnd);
     if (w == nullptr || w->destroying) {
@@ -405,6 +422,7 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     int height = ClampSide(nHeight);
     bool moved = X != w->rect.left || Y != w->rect.top;
     bool sized = width != w->Width() || height != w->Height();
+    UncoverWatch uncovered(HandleValue(hWnd));
     MarkWindowDirty(*w);
     if (sized) {
         DropWindowDcs(HandleValue(hWnd));
@@ -412,6 +430,7 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     }
     w->rect = RECT{X, Y, X + width, Y + height};
     MarkWindowDirty(*w);
+    uncovered.Settle();
     bool redraw = (w->classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0 && sized;
     if (bRepaint || redraw) {
         InvalidateRect(hWnd, nullptr, TRUE);
@@ -435,8 +454,10 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     BOOL wasVisible = w->visible ? TRUE : FALSE;
     bool show = nCmdShow != SW_HIDE;
     if (show != w->visible) {
+        UncoverWatch uncovered(HandleValue(hWnd));
         w->visible = show;
         MarkScreenDirty(w->rect);
+        uncovered.Settle();
         if (show) {
             InvalidateRect(hWnd, nullptr, TRUE);
             RaiseWindow(HandleValue(hWnd));
@@ -453,6 +474,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (w == nullptr || w->destroying) {
         return FALSE;
     }
+    // What it covered is noted before it and the windows it owns go.
+    UncoverWatch uncovered(h);
     w->destroying = true;
     if (w->role == Role::MenuBar) {
         ClosePopup(*w);
@@ -471,6 +494,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     }
     w = s.windows.Find(h);
     if (w == nullptr) {
+        uncovered.Settle();
         return TRUE;
     }
     MarkWindowDirty(*w);
@@ -485,6 +509,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (s.main == h) {
         ChooseMain();
     }
+    uncovered.Settle();
     RefreshTopBar();
     return TRUE;
 }

@@ -234,7 +234,13 @@ var LibraryVantrelWeb = {
         }
     },
 
+    // The window's icon becomes the tab's only when the page names none of its own.
     vantrel_web_set_icon: function(width, height, rgba) {
+        var given = document.querySelector('link[rel="icon"]');
+        if (given !== null && given.getAttribute('href') &&
+            !given.getAttribute('href').startsWith('data:')) {
+            return;
+        }
         var canvas = document.createElement('canvas');
         canvas.width = width;
         canvas.height = height;
@@ -245,7 +251,7 @@ var LibraryVantrelWeb = {
         var image = context.createImageData(width, height);
         image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
         context.putImageData(image, 0, 0);
-        var link = document.querySelector('link[rel="icon"]');
+        var link = given;
         if (link === null) {
             link = document.createElement('link');
             link.rel = 'icon';
