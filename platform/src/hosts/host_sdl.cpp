@@ -12,6 +12,7 @@
 #include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
+#include "hosts/host_sdl_target.h"
 #include "utf8.h"
 
 #include <SDL.h>
@@ -198,12 +199,9 @@ class SdlHost final : public Host {
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
-            needFull_ = true;
+            target_.NeedsWhole();
         }
-        if (!Flush(Compose(dirty))) {
-            needFull_ = true;
-            Flush(Compose(PixelRect{}));
-        }
+        target_.Show(screen_.data(), dirty);
         LogPresent();
     }
 
@@ -228,18 +226,10 @@ class SdlHost final : public Host {
             std::lock_guard<std::mutex> lock(postMutex_);
             closed_ = true;
         }
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
-        }
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-        }
+        target_.Release();
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
             window_ = nullptr;
-            surface_ = nullptr;
         }
     }
 
@@ -287,8 +277,7 @@ class SdlHost final : public Host {
         windowId_ = SDL_GetWindowID(window_);
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
         ApplyIcon();
-        RefreshLayout();
-        targetStale_ = true;
+        target_.Attach(window_);
         return true;
     }
 
@@ -346,23 +335,6 @@ class SdlHost final : public Host {
         }
     }
 
-    void RefreshLayout() {
-        int ww = 0;
-        int wh = 0;
-        int dw = 0;
-        int dh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        if (surface_ != nullptr) {
-            dw = surface_->w;
-            dh = surface_->h;
-        } else if (renderer_ != nullptr) {
-            SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-        } else {
-            SDL_GetWindowSizeInPixels(window_, &dw, &dh);
-        }
-        layout_ = sdl::ComputeLayout(ww, wh, dw, dh);
-    }
-
     // One desktop event: true, with `event` filled in, when it is input for the window system.
     bool Handle(const SDL_Event& e, HostEvent& event) {
         event = HostEvent{};
@@ -379,20 +351,19 @@ class SdlHost final : public Host {
                 return true;
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                targetStale_ = true;
-                RefreshLayout(); // later pen positions already use the new size
+                target_.Resized(); // later pen positions already use the new size
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                needFull_ = true;
+                target_.NeedsWhole();
             }
             return false;
         case SDL_MOUSEBUTTONDOWN:
             return e.button.button == SDL_BUTTON_LEFT &&
-                   stylus_.Press(layout_, e.button.x, e.button.y, event);
+                   stylus_.Press(target_.Layout(), e.button.x, e.button.y, event);
         case SDL_MOUSEMOTION:
-            return stylus_.Motion(layout_, e.motion.x, e.motion.y, event);
+            return stylus_.Motion(target_.Layout(), e.motion.x, e.motion.y, event);
         case SDL_MOUSEBUTTONUP:
             return e.button.button == SDL_BUTTON_LEFT &&
-                   stylus_.Release(layout_, e.button.x, e.button.y, event);
+                   stylus_.Release(target_.Layout(), e.button.x, e.button.y, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (unsigned key = sdl::VirtualKeyFor(e.key.keysym.sym); key != 0) {
@@ -416,133 +387,9 @@ class SdlHost final : public Host {
 
     // Idle repaint after a resize or an expose: the last frame again, without pacing.
     void RepairWindow() {
-        if (shown_ && window_ != nullptr && (targetStale_ || needFull_)) {
-            Flush(Compose(PixelRect{}));
+        if (shown_ && window_ != nullptr && target_.NeedsRepair()) {
+            target_.Show(screen_.data(), PixelRect{});
         }
-    }
-
-    // Makes sure the drawing target matches the window; after a resize the old one is gone.
-    bool EnsureTarget() {
-        if (!targetStale_ && (surface_ != nullptr || texture_ != nullptr)) {
-            return true;
-        }
-        targetStale_ = false;
-        needFull_ = true;
-        surface_ = nullptr;
-        if (renderer_ == nullptr) {
-            surface_ = SDL_GetWindowSurface(window_);
-        }
-        if (surface_ != nullptr) {
-            Uint32 format = surface_->format->format;
-            direct_ = format == SDL_PIXELFORMAT_RGB888 && surface_->pitch % 4 == 0;
-            RefreshLayout();
-        } else {
-            // No framebuffer of the window's own (some desktops have none): draw through SDL's
-            // renderer instead, still scaling ourselves.
-            if (renderer_ == nullptr) {
-                renderer_ = SDL_CreateRenderer(window_, -1, 0);
-                if (renderer_ == nullptr) {
-                    return false;
-                }
-            }
-            RefreshLayout();
-            if (texture_ != nullptr) {
-                SDL_DestroyTexture(texture_);
-            }
-            texture_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  layout_.drawableWidth, layout_.drawableHeight);
-            if (texture_ == nullptr) {
-                return false;
-            }
-            direct_ = false;
-        }
-        if (!direct_) {
-            staging_.assign(
-                static_cast<std::size_t>(layout_.drawableWidth) * layout_.drawableHeight, kWhite);
-        }
-        return true;
-    }
-
-    // Draws the changed part of the screen (all of it, margins too, when the window needs it) on
-    // the target, ready for Flush; returns the drawable rectangle to show.
-    PixelRect Compose(PixelRect dirty) {
-        if (!EnsureTarget()) {
-            return PixelRect{};
-        }
-        bool full = needFull_;
-        needFull_ = false;
-        PixelRect drawable{0, 0, layout_.drawableWidth, layout_.drawableHeight};
-        std::uint32_t* pixels = nullptr;
-        int pitch = 0;
-        if (direct_) {
-            if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
-                return PixelRect{};
-            }
-            pixels = static_cast<std::uint32_t*>(surface_->pixels);
-            pitch = surface_->pitch / 4;
-        } else {
-            pixels = staging_.data();
-            pitch = layout_.drawableWidth;
-        }
-        PixelRect changed;
-        if (full) {
-            sdl::FillMargins(layout_, pixels, pitch);
-            sdl::ScaleScreen(layout_, screen_.data(), PixelRect{0, 0, kScreenWidth, kScreenHeight},
-                             pixels, pitch);
-            changed = drawable;
-        } else {
-            changed = sdl::ScaleScreen(layout_, screen_.data(), dirty, pixels, pitch);
-        }
-        if (direct_) {
-            if (SDL_MUSTLOCK(surface_)) {
-                SDL_UnlockSurface(surface_);
-            }
-        } else if (!changed.Empty()) {
-            const std::uint32_t* from =
-                staging_.data() + static_cast<std::size_t>(changed.top) * pitch + changed.left;
-            int w = changed.right - changed.left;
-            int h = changed.bottom - changed.top;
-            if (surface_ != nullptr) {
-                if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
-                    return PixelRect{};
-                }
-                auto* to = static_cast<std::uint8_t*>(surface_->pixels) +
-                           static_cast<std::size_t>(changed.top) * surface_->pitch +
-                           static_cast<std::size_t>(changed.left) * surface_->format->BytesPerPixel;
-                SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, pitch * 4,
-                                  surface_->format->format, to, surface_->pitch);
-                if (SDL_MUSTLOCK(surface_)) {
-                    SDL_UnlockSurface(surface_);
-                }
-            } else {
-                SDL_Rect rect{changed.left, changed.top, w, h};
-                SDL_UpdateTexture(texture_, &rect, from, pitch * 4);
-            }
-        }
-        return changed;
-    }
-
-    // Puts the composed rectangle on the desktop; false when the target went away meanwhile.
-    bool Flush(PixelRect changed) {
-        if (window_ == nullptr) {
-            return true;
-        }
-        if (texture_ != nullptr) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-            SDL_RenderPresent(renderer_);
-            return true;
-        }
-        if (surface_ == nullptr || changed.Empty()) {
-            return true;
-        }
-        SDL_Rect rect{changed.left, changed.top, changed.right - changed.left,
-                      changed.bottom - changed.top};
-        if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
-            targetStale_ = true;
-            return false;
-        }
-        return true;
     }
 
     void LogPresent() {
@@ -569,7 +416,6 @@ class SdlHost final : public Host {
 
     SdlHostOptions options_;
     std::vector<std::uint32_t> screen_; // the last presented screen, for repaints
-    std::vector<std::uint32_t> staging_;
     std::vector<std::uint32_t> icon_;
     int iconWidth_ = 0;
     int iconHeight_ = 0;
@@ -581,15 +427,9 @@ class SdlHost final : public Host {
     Uint32 wakeEvent_ = 0;
     SDL_Window* window_ = nullptr;
     Uint32 windowId_ = 0;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    bool direct_ = false;
+    sdl::WindowTarget target_;
     bool shown_ = false;
     bool windowFailed_ = false;
-    bool targetStale_ = true;
-    bool needFull_ = true;
-    sdl::Layout layout_;
 
     sdl::Stylus stylus_;
     bool pendingClose_ = false; // the window could not be made: the next wait closes the game
