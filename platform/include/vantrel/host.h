@@ -43,7 +43,19 @@ struct HostEvent {
 
 // The host contract. The window system alone calls it, on its own thread but for Wake; it does
 // everything the hosts share once: pacing, input coalescing and posting, dirty areas, clamping.
-inline constexpr std::int64_t kNoDeadline = -1;
+inline constexpr double kNoDeadline = -1;
+
+// Milliseconds from `nowMs` to `deadlineMs` on the 32-bit NowMs clock, fractions kept and the
+// clock's wrap allowed for (the hosts' waits use it).
+inline double MsUntil(double deadlineMs, double nowMs) {
+    double left = deadlineMs - nowMs;
+    if (left < -2147483648.0) {
+        left += 4294967296.0;
+    } else if (left > 2147483648.0) {
+        left -= 4294967296.0;
+    }
+    return left;
+}
 
 class Host {
   public:
@@ -60,11 +72,12 @@ class Host {
     // False for a host that shows nothing (the memory host): it is handed no frames, and the
     // window system saves itself finding what changed.
     virtual bool ShowsPixels() { return true; }
-    // Waits for input until `deadlineMs` on the NowMs clock; false when none came by then. With
+    // Waits for input until `deadlineMs` on the NowMs clock (fractions count: the window system
+    // holds frames to it); false when none came by then. With
     // kNoDeadline the window system is idle and asks for its next input: false then means the
     // host will never have input again (the window system then closes the program, window.h).
     // A Wake ends the wait with a Wake event.
-    virtual bool WaitInput(HostEvent& event, std::int64_t deadlineMs) = 0;
+    virtual bool WaitInput(HostEvent& event, double deadlineMs) = 0;
     // Milliseconds from a monotonic clock.
     virtual std::uint32_t NowMs() = 0;
     // How long each presented frame stays up before the next (0: not held at all).

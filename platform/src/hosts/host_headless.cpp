@@ -18,7 +18,7 @@ class HeadlessHost final : public Host {
     void SetTitle(const std::u16string&) override {}
     void SetIcon(int, int, const std::uint32_t*) override {}
 
-    bool WaitInput(HostEvent& event, std::int64_t deadlineMs) override {
+    bool WaitInput(HostEvent& event, double deadlineMs) override {
         if (TakeWake(0)) {
             event = HostEvent{};
             event.kind = HostEvent::Kind::Wake;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -115,7 +116,7 @@ class SdlHost final : public Host {
 
     // Also where the window stays alive: a resize or an expose is repaired here, even while a
     // move plays (the window system waits here while it holds each frame).
-    bool WaitInput(HostEvent& event, std::int64_t deadlineMs) override {
+    bool WaitInput(HostEvent& event, double deadlineMs) override {
         if (pendingClose_) {
             pendingClose_ = false;
             event = HostEvent{};
@@ -133,19 +134,22 @@ class SdlHost final : public Host {
                 if (got == 0) {
                     return false; // SDL itself failed; waiting again would only spin
                 }
+            } else if (double left = MsUntil(deadlineMs, PreciseNowMs()); left > 2) {
+                // SDL waits in whole milliseconds, and may wake a little late: the last of the
+                // wait is a precise sleep below.
+                got = SDL_WaitEventTimeout(&e, static_cast<int>(left) - 1);
             } else {
-                // On the 32-bit clock, so that its wrap does not matter.
-                auto left =
-                    static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) - NowMs());
-                got = SDL_WaitEventTimeout(&e, std::max<std::int32_t>(left, 0));
+                got = SDL_PollEvent(&e);
+                if (got == 0 && left > 0) {
+                    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+                }
             }
             bool have = got != 0 && Handle(e, event);
             RepairWindow();
             if (have) {
                 return true;
             }
-            if (deadlineMs != kNoDeadline &&
-                static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) - NowMs()) <= 0) {
+            if (deadlineMs != kNoDeadline && MsUntil(deadlineMs, PreciseNowMs()) <= 0) {
                 return false;
             }
         }
@@ -178,6 +182,14 @@ class SdlHost final : public Host {
     }
 
     double FramePeriodMs() override { return options_.frameMs; }
+
+    // NowMs with its fraction.
+    double PreciseNowMs() {
+        double steady = SteadyMs();
+        auto whole = static_cast<std::uint64_t>(steady);
+        return static_cast<double>(static_cast<std::uint32_t>(whole)) +
+               (steady - static_cast<double>(whole));
+    }
 
     void BringToFront() override {
         if (window_ == nullptr) {

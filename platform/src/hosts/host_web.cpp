@@ -71,7 +71,7 @@ class WebHost final : public Host {
 
     // Every wait gives the browser its turn, even one whose deadline has passed: that is when the
     // page shows the frames presented meanwhile.
-    bool WaitInput(HostEvent& event, std::int64_t deadlineMs) override {
+    bool WaitInput(HostEvent& event, double deadlineMs) override {
         bool yielded = false;
         for (;;) {
             if (woken_) {
@@ -88,11 +88,11 @@ class WebHost final : public Host {
                 vantrel_web_wait(-1);
                 continue;
             }
-            auto left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) - NowMs());
+            const double left = MsUntil(deadlineMs, NowMs());
             if (left <= 0 && yielded) {
                 return false;
             }
-            vantrel_web_wait(std::max<std::int32_t>(left, 0));
+            vantrel_web_wait(static_cast<int>(std::max(left, 0.0) + 0.999));
             yielded = true;
         }
     }

@@ -178,7 +178,7 @@ void PresentPending() {
     const double period = host.FramePeriodMs();
     const double at = s.pacer.ShowAt(period, host.NowMs());
     HostEvent event;
-    while (host.WaitInput(event, static_cast<std::int64_t>(std::ceil(at)))) {
+    while (host.WaitInput(event, at)) {
         QueueInput(event);
     }
     if (host.ShowsPixels()) {
