@@ -4,6 +4,7 @@
 
 #include <vantrel/sdl_host.h>
 
+#include "app/signals.h"
 #include "shell/main_window.h"
 
 namespace vantrel {
@@ -27,8 +28,11 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
 int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup) {
     setup.host = &host;
     RunScope scope(setup);
+    SetSignalTarget(&host);
     WCHAR commandLine[1] = {0};
-    return AppMain(instance, nullptr, commandLine, SW_SHOW);
+    int result = AppMain(instance, nullptr, commandLine, SW_SHOW);
+    SetSignalTarget(nullptr);
+    return result;
 }
 
 } // namespace vantrel

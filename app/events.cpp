@@ -2,10 +2,27 @@
 // and every line read whole, so a bad script is refused before a single event is played.
 #include "app/events.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The Windows runner builds this file too: its C runtime has neither of the first two flags (nor
+// FIFOs to wait on), and reads in text mode unless told otherwise.
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include <windows.h>
 
@@ -69,12 +86,18 @@ bool ReadPoint(const std::vector<std::string_view>& words, std::size_t first, in
     return true;
 }
 
-// `CTRL+<letter>` or a plain letter, either case.
+// `CTRL+<key>` or a plain key: a letter, RETURN or ESCAPE, either case.
 bool ReadKey(std::string_view word, ScriptEvent& event) {
     event.control = false;
     if (word.size() > 5 && EqualsIgnoringAsciiCase(word.substr(0, 5), std::string_view("CTRL+"))) {
         event.control = true;
         word.remove_prefix(5);
+    }
+    for (auto [name, key] : {std::pair{"RETURN", kReturnKey}, std::pair{"ESCAPE", kEscapeKey}}) {
+        if (EqualsIgnoringAsciiCase(word, std::string_view(name))) {
+            event.key = key;
+            return true;
+        }
     }
     if (word.size() != 1) {
         return false;
@@ -83,7 +106,7 @@ bool ReadKey(std::string_view word, ScriptEvent& event) {
     if (c < 'A' || c > 'Z') {
         return false;
     }
-    event.letter = c;
+    event.key = c;
     return true;
 }
 
@@ -135,7 +158,7 @@ const char* OperandSyntax(Operand operand) {
     case Operand::ScreenPoint:
         return " X Y";
     case Operand::Key:
-        return " [CTRL+]LETTER";
+        return " [CTRL+]KEY";
     case Operand::Number:
         return " N";
     case Operand::Milliseconds:
@@ -158,8 +181,8 @@ std::string Expected(const EventForm& form) {
         return quoted + " with X from 0 to " + std::to_string(kScreenWidth - 1) +
                " and Y from 0 to " + std::to_string(kScreenHeight - 1);
     case Operand::Key:
-        return "'" + std::string(form.words) + " CTRL+<letter>' or '" + std::string(form.words) +
-               " <letter>'";
+        return "'" + std::string(form.words) + " CTRL+<key>' or '" + std::string(form.words) +
+               " <key>' with a letter, RETURN or ESCAPE";
     case Operand::Number:
         return quoted + " with N from 0 to 4294967295";
     case Operand::Milliseconds:
@@ -195,7 +218,10 @@ bool ReadOperand(Operand operand, const std::vector<std::string_view>& words, st
 }
 
 std::string KeyName(const ScriptEvent& e) {
-    return std::string(e.control ? "CTRL+" : "") + e.letter;
+    std::string name = e.key == kReturnKey   ? "RETURN"
+                       : e.key == kEscapeKey ? "ESCAPE"
+                                             : std::string(1, e.key);
+    return std::string(e.control ? "CTRL+" : "") + name;
 }
 
 // The operand as the file writes it, with its leading space.
@@ -314,22 +340,55 @@ bool ParseEvents(std::string_view text, EventScript& script, std::string& error)
 }
 
 bool LoadEvents(const std::string& path, EventScript& script, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Without waiting: a FIFO with no writer must not hold the start up before it is refused.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_BINARY);
+    if (fd < 0) {
         error = path + ": cannot open the events file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the events file";
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        bool folder = S_ISDIR(info.st_mode);
+        close(fd);
+        error = path + (folder ? ": is a folder, not an events file"
+                               : ": is not a regular file (a device, FIFO or socket)");
         return false;
     }
-    std::string bytes = text.str();
-    if (bytes.size() > kMaxScriptBytes) {
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxScriptBytes) {
+        close(fd);
         error = path + ": the events file is larger than 64 MiB";
         return false;
     }
+    // The size is bounded while reading too: the file may grow meanwhile.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > kMaxScriptBytes) {
+                break;
+            }
+            bytes.resize(std::min<std::size_t>(bytes.size() + 65536, kMaxScriptBytes + 1));
+        }
+        auto n = read(fd, &bytes[got], static_cast<unsigned>(bytes.size() - got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            close(fd);
+            error = path + ": cannot read the events file";
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (got > kMaxScriptBytes) {
+        error = path + ": the events file is larger than 64 MiB";
+        return false;
+    }
+    bytes.resize(got);
     if (!ParseEvents(bytes, script, error)) {
         error = path + ":" + error;
         return false;

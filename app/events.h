@@ -32,7 +32,7 @@ struct ScriptEvent {
     Kind kind = Kind::Close;
     int x = 0;
     int y = 0;
-    char letter = 0;      // 'A' to 'Z', for keys
+    char key = 0;         // 'A' to 'Z', kReturnKey or kEscapeKey (virtual-key codes), for keys
     bool control = false; // for keys
     std::uint32_t value = 0;
     int line = 0; // where it stands in the file, from 1
@@ -87,6 +87,9 @@ struct EventScript {
 // (kScreenWidth x kScreenHeight, vantrel/basics.h).
 inline constexpr int kMaxClientCoordinate = 65535;
 inline constexpr std::uint32_t kMaxWaitMs = 600000;
+// The two named keys, which an open About box acts on: `key RETURN`, `key ESCAPE`.
+inline constexpr char kReturnKey = 0x0D;
+inline constexpr char kEscapeKey = 0x1B;
 
 // Parses a whole script. On a malformed line: false, and `error` reads "LINE: expected ...".
 bool ParseEvents(std::string_view text, EventScript& script, std::string& error);

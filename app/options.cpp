@@ -103,8 +103,9 @@ constexpr Flag kFlags[] = {
          return SetText(o.record, "--record", v, error);
      }},
     {"--scale", "N", Scope::Desktop,
-     "show the screen N times larger (1 to 8; default: the largest\n"
-     "up to 4 that fits the display)",
+     "show the screen N times larger (1 to 8; default: the factor the\n"
+     "window was last closed at, or the largest up to 4 that fits the\n"
+     "display; F11 switches full screen)",
      [](Options& o, const std::string& v, std::string& error) {
          std::uint64_t scale = 0;
          if (!ReadUnsigned(v, kMaxScale, scale) || scale < 1) {
@@ -161,12 +162,6 @@ const Flag* FindFlag(std::string_view name) {
     return nullptr;
 }
 
-// "[--seed N]" for the usage lines.
-std::string Bracketed(const Flag& flag) {
-    return "[" + std::string(flag.name) + (flag.value.empty() ? "" : " ") +
-           std::string(flag.value) + "]";
-}
-
 // Words joined into lines of at most 80 characters, each after `indent`.
 std::string Wrap(const std::vector<std::string>& words, const std::string& first,
                  const std::string& indent) {
@@ -183,18 +178,6 @@ std::string Wrap(const std::vector<std::string>& words, const std::string& first
         }
     }
     return out + "\n";
-}
-
-std::string UsageLine(bool headless, const std::string& first) {
-    std::vector<std::string> words;
-    for (const Flag& flag : kFlags) {
-        bool fits = headless ? flag.scope != Scope::Desktop : flag.scope != Scope::Headless;
-        if (fits && flag.name != "--help" && flag.name != "--version" &&
-            flag.name != "--headless") {
-            words.push_back(Bracketed(flag));
-        }
-    }
-    return Wrap(words, first, std::string(first.size() + 1, ' '));
 }
 
 std::string FlagLines(Scope scope) {
@@ -282,6 +265,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     return true;
 }
 
+// Laid out as help2man reads it, since the manual page is made from it: the "Usage:" and "or:"
+// lines, then each list under a heading of its own that ends in a colon, then examples.
 std::string UsageText() {
     std::vector<std::string> events;
     std::string syntax = EventSyntax();
@@ -293,15 +278,26 @@ std::string UsageText() {
         events.push_back(syntax.substr(start, end - start) + (end < syntax.size() ? " |" : ""));
         start = end + 3;
     }
-    return UsageLine(false, "usage: vantrel") + UsageLine(true, "       vantrel --headless") +
+    // One line each: help2man takes a wrapped usage line for the start of the description.
+    return "Usage: vantrel [OPTION]...\n"
+           "  or:  vantrel --headless [--events FILE] [--png FILE] [OPTION]...\n"
+           "Plays the game in a window on the desktop or, with --headless, plays an events\n"
+           "file without a display and writes what it drew.\n"
            "\n"
-           "Plays the game in a window on the desktop, or headless from an events file.\n"
-           "\n" +
-           FlagLines(Scope::Any) + "desktop window:\n" + FlagLines(Scope::Desktop) + "headless:\n" +
-           FlagLines(Scope::Headless) + "\n" + "Events, one a line:\n" + Wrap(events, " ", "  ") +
+           "Options:\n" +
+           FlagLines(Scope::Any) + "\nDesktop window:\n" + FlagLines(Scope::Desktop) +
+           "\nHeadless:\n" + FlagLines(Scope::Headless) + "\nEvents, one a line:\n" +
+           Wrap(events, " ", "  ") +
            "down, move and up are the stylus in the game window's pixels (up where it last\n"
            "was), pen in the screen's; done taps the Done button of the full-screen box;\n"
-           "'#' starts a comment.\n";
+           "'#' starts a comment.\n"
+           "\n"
+           "Examples:\n"
+           "  vantrel --scale 3\n"
+           "         play in a window three times the handheld screen's size\n"
+           "\n"
+           "  vantrel --headless --events game.txt --png game.png\n"
+           "         play game.txt without a display and keep its last screen in game.png\n";
 }
 
 } // namespace vantrel

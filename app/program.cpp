@@ -13,8 +13,10 @@
 #include "app/desktop.h"
 #include "app/events.h"
 #include "app/options.h"
+#include "app/output_paths.h"
 #include "app/runner.h"
 #include "app/session.h"
+#include "app/signals.h"
 
 namespace vantrel {
 namespace {
@@ -53,7 +55,11 @@ bool ChooseSeed(const Options& options, const EventScript& script, std::uint32_t
 // An output written only at the end is checked now, so a bad path fails before the game starts.
 bool CanWriteFile(const std::string& path, std::string& error) {
     struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
+    if (lstat(path.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            error = path + ": is a symbolic link; an output is never written through one";
+            return false;
+        }
         if (S_ISDIR(info.st_mode)) {
             error = path + ": is a directory";
             return false;
@@ -76,6 +82,7 @@ bool CanWriteFile(const std::string& path, std::string& error) {
 } // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
+    CatchCloseSignals(); // before any thread starts, so every thread leaves them to it
     Options options;
     std::string error;
     if (!ParseOptions(args, options, error)) {
@@ -99,6 +106,14 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     run.png = options.png;
     if (!run.png.empty() && !CanWriteFile(run.png, error)) {
+        return Refuse(error);
+    }
+    if (!CheckRunFiles({{"--events", options.headless ? options.events : ""},
+                        {"--trace", options.trace},
+                        {"--record", options.record},
+                        {"--png", options.png},
+                        {"--frames", options.frames, true}},
+                       error)) {
         return Refuse(error);
     }
 

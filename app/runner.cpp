@@ -13,6 +13,7 @@
 
 #include "app/png_file.h"
 #include "app/session.h"
+#include "app/signals.h"
 #include "shell/main_window.h"
 
 namespace vantrel {
@@ -119,7 +120,7 @@ bool Feed(Feeder& f, HostEvent& out) {
         }
     } else if (form.operand == Operand::Key) {
         // A key is pressed and let go.
-        out.virtualKey = static_cast<unsigned>(s.letter);
+        out.virtualKey = static_cast<unsigned>(s.key);
         out.control = s.control;
         f.second = out;
         f.second.kind = HostEvent::Kind::KeyUp;
@@ -147,8 +148,10 @@ int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
     int result = 0;
     {
         RunScope scope(setup);
+        SetSignalTarget(host.get());
         WCHAR commandLine[1] = {0};
         result = AppMain(ProgramModule(), nullptr, commandLine, SW_SHOW);
+        SetSignalTarget(nullptr);
     }
     if (!feeder.failure.empty()) {
         error = feeder.failure;

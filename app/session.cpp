@@ -2,17 +2,20 @@
 // for the trace and the back buffer; calls the window system's observers and views.
 #include "app/session.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <vantrel/gdi.h>
 #include <vantrel/window.h>
 
+#include "app/output_file.h"
 #include "app/png_file.h"
 #include "app/trace.h"
 #include "game/frame_hooks.h"
@@ -22,9 +25,10 @@ namespace vantrel {
 namespace {
 
 struct Session {
-    std::FILE* trace = nullptr;
-    std::FILE* record = nullptr;
+    std::unique_ptr<OutputFile> trace;
+    std::unique_ptr<OutputFile> record;
     std::string framesDir;
+    int framesFd = -1; // the frames folder, opened once
     std::uint64_t hookLines = 0;
     FrameHooks installed = {nullptr, nullptr};
     int frontRequests = 0;
@@ -40,17 +44,19 @@ void Fail(const std::string& what) {
     }
 }
 
-void WriteLine(std::FILE* file, const std::string& line, const char* what) {
-    if (file == nullptr) {
+void WriteLine(const std::unique_ptr<OutputFile>& file, const std::string& line, const char* what) {
+    if (!file) {
         return;
     }
-    if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) {
-        Fail(std::string("cannot write the ") + what + " file");
+    if (std::fputs(line.c_str(), file->Stream()) < 0 || std::fputc('\n', file->Stream()) == EOF) {
+        file->Fail(errno);
+        Fail(file->ShownAs() + ": cannot write the " + what + " file (" + std::strerror(errno) +
+             ")");
     }
 }
 
 void TraceHook(const char* hook) {
-    if (session.trace != nullptr) {
+    if (session.trace) {
         WriteLine(session.trace, GameStateTraceLine(hook), "trace");
     }
     ++session.hookLines;
@@ -73,8 +79,8 @@ void SaveFrame() {
     std::snprintf(name, sizeof(name), "/%06llu.png",
                   static_cast<unsigned long long>(session.hookLines));
     std::string error;
-    if (!WritePng(session.framesDir + name, pixels, width, height, kPictureWidth, kPictureHeight,
-                  error)) {
+    if (!WritePngIn(session.framesFd, name + 1, session.framesDir + name, pixels, width, height,
+                    kPictureWidth, kPictureHeight, error)) {
         Fail(error);
     }
 }
@@ -113,13 +119,16 @@ void RecordInput(const HostEvent& input) {
         ++session.frontRequests;
         return;
     }
-    if (session.record == nullptr && !session.traceInput) {
+    if (!session.record && !session.traceInput) {
         return;
     }
-    if (input.kind == HostEvent::Kind::KeyDown &&
+    // What can matter: letters with Ctrl or alone (the accelerators match Shift and Alt exactly,
+    // and want neither), and Return and Escape, which an open About box acts on whatever is
+    // held. The replay presses and lets go.
+    const bool boxKey = input.virtualKey == static_cast<unsigned>(kReturnKey) ||
+                        input.virtualKey == static_cast<unsigned>(kEscapeKey);
+    if (input.kind == HostEvent::Kind::KeyDown && !boxKey &&
         (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt)) {
-        // Only letters with Ctrl or alone can matter to the game (its accelerators match Shift
-        // and Alt exactly, and want neither); the replay presses and lets go.
         return;
     }
     // The form whose replay hands the window system this input.
@@ -139,67 +148,85 @@ void RecordInput(const HostEvent& input) {
         e.x = input.x < 0 ? 0 : (input.x >= kScreenWidth ? kScreenWidth - 1 : input.x);
         e.y = input.y < 0 ? 0 : (input.y >= kScreenHeight ? kScreenHeight - 1 : input.y);
     } else if (form->operand == Operand::Key) {
-        e.letter = static_cast<char>(input.virtualKey);
+        e.key = static_cast<char>(input.virtualKey);
         e.control = input.control;
     }
     if (session.traceInput) {
         WriteLine(session.trace, EventTraceLine(e), "trace");
     }
-    if (session.record != nullptr) {
+    if (session.record) {
         WriteLine(session.record, FormatEvent(e), "record");
-        // A desktop game may end by the process being killed; keep what was played.
-        std::fflush(session.record);
+        // Each input reaches the file at once, so a full disk is known when it happens.
+        if (!session.record->Flush()) {
+            Fail(session.record->ShownAs() + ": cannot write the record file (" +
+                 std::strerror(errno) + ")");
+        }
     }
 }
 
-bool OpenForWriting(const std::string& path, const char* what, std::FILE*& file,
+bool OpenForWriting(const std::string& path, std::unique_ptr<OutputFile>& file,
                     std::string& error) {
-    file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        error = path + ": cannot write the " + what + " file (" + std::strerror(errno) + ")";
+    file = std::make_unique<OutputFile>();
+    if (!file->Open(path, error)) {
+        file.reset();
         return false;
     }
     return true;
 }
 
-void CloseFile(std::FILE*& file, const char* what) {
-    if (file == nullptr) {
+// Puts a finished output in place; a failure is the session's.
+void CommitFile(std::unique_ptr<OutputFile>& file) {
+    if (!file) {
         return;
     }
-    if (std::fclose(file) != 0) {
-        Fail(std::string("cannot write the ") + what + " file");
+    std::string error;
+    if (!file->Commit(error)) {
+        Fail(error);
     }
-    file = nullptr;
+    file.reset();
 }
 
 } // namespace
 
 bool OpenSession(const SessionOutputs& outputs, std::string& error) {
+    if (session.framesFd >= 0) {
+        close(session.framesFd);
+    }
     session = Session();
     if (!outputs.frames.empty()) {
-        struct stat info;
-        if (stat(outputs.frames.c_str(), &info) != 0) {
-            if (mkdir(outputs.frames.c_str(), 0777) != 0) {
-                error = outputs.frames + ": cannot make the frames directory (" +
-                        std::strerror(errno) + ")";
-                return false;
-            }
-        } else if (!S_ISDIR(info.st_mode)) {
-            error = outputs.frames + ": not a directory";
+        // Made private to this user; an existing one is taken as it is, but never through a
+        // symbolic link, and each picture is renamed into it (a planted link is refused).
+        bool made = mkdir(outputs.frames.c_str(), 0700) == 0;
+        if (!made && errno != EEXIST) {
+            error = outputs.frames + ": cannot make the frames directory (" + std::strerror(errno) +
+                    ")";
             return false;
         }
-        if (access(outputs.frames.c_str(), W_OK) != 0) {
+        int fd = open(outputs.frames.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            struct stat info;
+            bool link = lstat(outputs.frames.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+            error = outputs.frames + (link ? ": is a symbolic link; frames are never written "
+                                             "through one"
+                                           : ": not a directory");
+            return false;
+        }
+        if (made) {
+            fchmod(fd, 0700);
+        }
+        if (faccessat(fd, ".", W_OK, AT_EACCESS) != 0) {
+            close(fd);
             error = outputs.frames + ": cannot write in the frames directory";
             return false;
         }
+        session.framesFd = fd;
         session.framesDir = outputs.frames;
     }
-    if (!outputs.trace.empty() && !OpenForWriting(outputs.trace, "trace", session.trace, error)) {
+    if (!outputs.trace.empty() && !OpenForWriting(outputs.trace, session.trace, error)) {
         return false;
     }
-    if (!outputs.record.empty() &&
-        !OpenForWriting(outputs.record, "record", session.record, error)) {
-        CloseFile(session.trace, "trace");
+    if (!outputs.record.empty() && !OpenForWriting(outputs.record, session.record, error)) {
+        session.trace.reset();
         return false;
     }
     return true;
@@ -220,10 +247,6 @@ void RecordSeed(std::uint32_t seed) {
 
 void TraceEvent(const ScriptEvent& event) {
     WriteLine(session.trace, EventTraceLine(event), "trace");
-    // Another process may be watching the trace to see how far the script has come.
-    if (session.trace != nullptr) {
-        std::fflush(session.trace);
-    }
 }
 
 int FrontRequests() {
@@ -231,8 +254,12 @@ int FrontRequests() {
 }
 
 bool EndSession(std::string& error) {
-    CloseFile(session.trace, "trace");
-    CloseFile(session.record, "record");
+    CommitFile(session.trace);
+    CommitFile(session.record);
+    if (session.framesFd >= 0) {
+        close(session.framesFd);
+        session.framesFd = -1;
+    }
     if (!session.failure.empty()) {
         error = session.failure;
         return false;

@@ -17,8 +17,9 @@ struct SessionOutputs {
     std::string record; // events file of the input taken, or empty
 };
 
-// Checks and opens the outputs before anything is played (the trace and record files are
-// created, the frames directory made when missing). False with a one-line reason.
+// Checks and opens the outputs before anything is played: the trace and record are begun as
+// new files beside their targets (see OutputFile), the frames folder is made (private to the
+// user) when missing. False with a one-line reason.
 bool OpenSession(const SessionOutputs& outputs, std::string& error);
 
 // Wraps the hooks of `setup` and gives it the session's observers, for the run scope to install.
@@ -35,8 +36,8 @@ void TraceEvent(const ScriptEvent& event);
 // Counts bring-to-front requests the window system has taken since the start.
 int FrontRequests();
 
-// Closes the files, once the run scope has ended. False, with a reason, when a write failed
-// along the way.
+// Puts the finished files in place, once the run scope has ended. False, with a reason, when a
+// write, a flush, a close or a rename failed along the way.
 bool EndSession(std::string& error);
 
 } // namespace vantrel

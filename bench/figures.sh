@@ -71,6 +71,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$work/display")
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The window remembers its scale and place in the user's configuration folder: a private one.
+export XDG_CONFIG_HOME=$work/config
 scale=2
 lines() { wc -l <"$1"; }
 wait_lines() {

@@ -1,6 +1,6 @@
-# Install rules: the program, its desktop entry and its icons in the freedesktop places, so that
-# `cmake --install build --prefix P` puts them under P/bin and P/share. Included by the top
-# CMakeLists.txt after every folder has defined its targets.
+# Install rules: the program, its desktop entry, its icons and its AppStream entry in the
+# freedesktop places, so that `cmake --install build --prefix P` puts them under P/bin and
+# P/share. Included by the top CMakeLists.txt after every folder has defined its targets.
 include(GNUInstallDirs)
 
 if(TARGET vantrel)
@@ -29,3 +29,7 @@ foreach(size 16 24 32 48 64 128 256 512)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME vantrel.png)
 endforeach()
+
+# The AppStream entry, for software centres; it names the desktop entry and the icon above.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.vantrel.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -11,7 +11,8 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 source tools/packages.sh
 tools/deps.sh "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTREL_FUZZ=ON -DVANTREL_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON >/dev/null
+  -DVANTREL_FUZZ=ON -DVANTREL_BENCH=OFF -DVANTREL_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON \
+  >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_all
 
 targets=(res_image res_payload events session instance_request)

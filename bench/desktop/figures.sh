@@ -38,6 +38,8 @@ DISPLAY=:$(head -n1 "$work/display")
 export DISPLAY
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The window remembers its scale and place in the user's configuration folder: a private one.
+export XDG_CONFIG_HOME=$work/config
 
 ticks_per_s=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -10,7 +10,8 @@ find_package(Fontconfig REQUIRED)
 target_sources(vantrel_platform PRIVATE ${src}/gdi/gdi_font.cpp)
 target_link_libraries(vantrel_platform PRIVATE Freetype::Freetype Fontconfig::Fontconfig)
 # Rendezvous: a local socket per desktop and a listener thread.
-target_sources(vantrel_platform PRIVATE ${src}/win/single_instance.cpp)
+target_sources(vantrel_platform PRIVATE ${src}/win/single_instance.cpp ${src}/win/instance_listener.cpp
+                                        ${src}/win/instance_place.cpp)
 
 # Entry: the command line, the headless runner and the desktop window (VANTREL_DESKTOP_SOURCE).
 add_subdirectory(${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app)

@@ -2,10 +2,10 @@
 #   host:       the system itself; platform/win32/aygshell.cpp adds the handheld shell's calls
 #   glyphs:     the system's fonts          rendezvous: the system's FindWindowW
 #   entry:      entries/windows/winmain.cpp, the resource script compiled by windres
-# The drawing check is built too, for the Wine comparison (tests/wine).
+# The drawing check and the Windows runner are built too, for the Wine comparisons (tests/wine).
 enable_language(RC)
 set(win32 ${PROJECT_SOURCE_DIR}/platform/win32)
-add_library(vantrel_aygshell STATIC ${win32}/aygshell.cpp)
+add_library(vantrel_aygshell STATIC ${win32}/aygshell.cpp ${win32}/system_font.cpp)
 target_include_directories(vantrel_aygshell PUBLIC ${win32}/include)
 target_link_libraries(vantrel_aygshell PUBLIC vantrel_basics user32 gdi32)
 # The game names the wide entry points only (LoadStringW, DrawTextW, TEXT("...") as wide).
@@ -26,3 +26,5 @@ target_sources(vantrel_drawcheck PRIVATE ${PROJECT_SOURCE_DIR}/tools/drawcheck/d
                                          ${PROJECT_SOURCE_DIR}/resources/vantrel.rc)
 target_link_libraries(vantrel_drawcheck PRIVATE gdi32 user32)
 target_link_options(vantrel_drawcheck PRIVATE -static)
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/winrunner ${CMAKE_BINARY_DIR}/tools/winrunner)

@@ -1,5 +1,6 @@
 // aygshell.cpp (Windows build): the handheld shell's menu bar, full-screen dialog and settings
-// hook, mapped onto desktop Windows: a standard menu, an ordinary dialog with a Done button.
+// hook, mapped onto desktop Windows: a standard menu, a dialog over the game's window with a
+// Done button.
 #include <aygshell.h>
 
 #include <vantrel/basics.h>
@@ -12,7 +13,44 @@ constexpr int kClientWidth = vantrel::kPictureWidth;
 constexpr int kClientHeight = vantrel::kPictureHeight;
 constexpr int kMenuBarHeight = vantrel::kBarHeight; // which the shell's placement subtracts
 
+// The shell's start-up places the window with MoveWindow(..., FALSE) once it is shown. The
+// handheld's window has no frame; here the menu bar gave it a frame, a caption and a menu, and a
+// move that asks for no redraw redraws none of them, so they would stay as the move left them
+// (black, under Wine) until another window passed over the game. The desktop leaves that redraw
+// to the program, so this watch does it: after the window's first such move its frame is
+// invalidated, to be painted with the client, which is still to be repainted at that point.
+struct PlacementWatch {
+    HWND window = NULL;
+    HHOOK hook = NULL;
+};
+
+PlacementWatch placement;
+
+void EndPlacementWatch() {
+    if (placement.hook != NULL) {
+        UnhookWindowsHookEx(placement.hook);
+    }
+    placement = PlacementWatch();
+}
+
+LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam) {
+    LRESULT next = CallNextHookEx(placement.hook, code, wParam, lParam);
+    const CWPRETSTRUCT* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == placement.window &&
+        sent->message == WM_WINDOWPOSCHANGED) {
+        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+        if ((pos->flags & SWP_NOREDRAW) != 0) {
+            RedrawWindow(placement.window, NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+            EndPlacementWatch();
+        }
+    }
+    return next;
+}
+
 LRESULT CALLBACK MenuBarStandIn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        EndPlacementWatch(); // the window went before it was placed
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -29,6 +67,36 @@ HWND MakeStandIn(HWND parent, HINSTANCE instance) {
     }
     return CreateWindowExW(0, L"VantrelMenuBarStandIn", L"", WS_CHILD, 0, 0, 0, 0, parent, NULL,
                            instance, NULL);
+}
+
+// The handheld keeps no pixels of a covered window: when a box goes, the windows it uncovers
+// are told to repaint. The desktop keeps them and repaints nothing, so the full-screen box, which
+// covers the game's whole window, hands its owner that repaint itself when it is hidden (EndDialog
+// hides it before it goes) or destroyed while still shown.
+constexpr wchar_t kDialogProcProperty[] = L"VantrelDialogProc";
+
+void UncoverOwner(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    RECT covered;
+    if (owner == NULL || !GetWindowRect(dialog, &covered)) {
+        return;
+    }
+    MapWindowPoints(HWND_DESKTOP, owner, reinterpret_cast<POINT*>(&covered), 2);
+    RedrawWindow(owner, &covered, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+LRESULT CALLBACK FullScreenDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC original = reinterpret_cast<WNDPROC>(GetPropW(dialog, kDialogProcProperty));
+    if (message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0) {
+        UncoverOwner(dialog);
+    } else if (message == WM_DESTROY && IsWindowVisible(dialog)) {
+        UncoverOwner(dialog);
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(dialog, kDialogProcProperty);
+    }
+    return CallWindowProcW(original, dialog, message, wParam, lParam);
 }
 
 } // namespace
@@ -63,18 +131,47 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
                       style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     SetWindowPos(info->hwndParent, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_FRAMECHANGED);
     info->hwndMB = MakeStandIn(info->hwndParent, info->hInstRes);
-    return info->hwndMB != NULL;
+    if (info->hwndMB == NULL) {
+        return FALSE;
+    }
+    EndPlacementWatch();
+    placement.window = info->hwndParent;
+    placement.hook = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterMessage, NULL, GetCurrentThreadId());
+    return TRUE;
 }
 
 extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
     if (info == NULL || info->hDlg == NULL || (info->dwMask & SHIDIM_FLAGS) == 0) {
         return FALSE;
     }
+    HWND dialog = info->hDlg;
+    if (GetPropW(dialog, kDialogProcProperty) == NULL) {
+        LONG_PTR original =
+            SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FullScreenDialog));
+        SetPropW(dialog, kDialogProcProperty, reinterpret_cast<HANDLE>(original));
+    }
+    UINT frame = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE;
     if (info->dwFlags & SHIDIF_DONEBUTTON) {
-        HWND dialog = info->hDlg;
-        // The handheld puts Done in the title bar, and that is the only way out; here it is an
-        // ordinary default button in the bottom right corner, and the close box, whose IDCANCEL
-        // the dialog would ignore, goes.
+        // Done is the only way out, as on the handheld: the close box, whose IDCANCEL the
+        // dialog would ignore, goes.
+        LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
+        SetWindowLongPtrW(dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
+    }
+    RECT place;
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if ((info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN) != 0 && owner != NULL &&
+        GetWindowRect(owner, &place)) {
+        // The handheld's full screen is the game's whole area; on the desktop that is the
+        // game's window, so the box covers it exactly, whatever its template's size comes to
+        // in the system's dialog font.
+        SetWindowPos(dialog, NULL, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, frame);
+    } else {
+        SetWindowPos(dialog, NULL, 0, 0, 0, 0, frame | SWP_NOMOVE | SWP_NOSIZE);
+    }
+    if (info->dwFlags & SHIDIF_DONEBUTTON) {
+        // The handheld puts Done in the title bar; here it is an ordinary default button in the
+        // bottom right corner of the box.
         RECT size = {0, 0, 50, 14};
         RECT margin = {0, 0, 7, 7};
         MapDialogRect(dialog, &size);
@@ -88,10 +185,6 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), NULL);
         SendMessageW(done, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), TRUE);
         SetFocus(done);
-        LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
-        SetWindowLongPtrW(dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
-        SetWindowPos(dialog, NULL, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return TRUE;
 }

@@ -53,11 +53,11 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
     EXPECT_EQ(e[6].kind, Kind::Done);
     EXPECT_EQ(e[7].kind, Kind::Key);
     EXPECT_TRUE(e[7].control);
-    EXPECT_EQ(e[7].letter, 'A');
+    EXPECT_EQ(e[7].key, 'A');
     EXPECT_TRUE(e[8].control);
-    EXPECT_EQ(e[8].letter, 'Q');
+    EXPECT_EQ(e[8].key, 'Q');
     EXPECT_FALSE(e[9].control);
-    EXPECT_EQ(e[9].letter, 'X');
+    EXPECT_EQ(e[9].key, 'X');
     EXPECT_EQ(e[10].kind, Kind::Command);
     EXPECT_EQ(e[10].value, 40005u);
     EXPECT_EQ(e[11].value, 4294967295u);
@@ -112,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"pen down 240 0\n", "1: expected 'pen down X Y'", "0 to 239"},
         BadLine{"pen up 0 322\n", "1: expected 'pen up X Y'", "0 to 321"},
         BadLine{"pen up\n", "1: expected 'pen up X Y'", ""},
-        BadLine{"key\n", "1: expected 'key CTRL+<letter>'", ""},
-        BadLine{"key CTRL+\n", "1: expected 'key CTRL+<letter>'", ""},
-        BadLine{"key CTRL+1\n", "1: expected 'key CTRL+<letter>'", ""},
-        BadLine{"key ALT+A\n", "1: expected 'key CTRL+<letter>'", ""},
-        BadLine{"key AB\n", "1: expected 'key CTRL+<letter>'", ""},
+        BadLine{"key\n", "1: expected 'key CTRL+<key>'", ""},
+        BadLine{"key CTRL+\n", "1: expected 'key CTRL+<key>'", ""},
+        BadLine{"key CTRL+1\n", "1: expected 'key CTRL+<key>'", ""},
+        BadLine{"key ALT+A\n", "1: expected 'key CTRL+<key>'", ""},
+        BadLine{"key AB\n", "1: expected 'key CTRL+<key>'", ""},
         BadLine{"command\n", "1: expected 'command N'", ""},
         BadLine{"command 4294967296\n", "1: expected 'command N'", ""},
         BadLine{"close now\n", "1: expected 'close'", ""},
@@ -158,7 +158,8 @@ TEST(EventsTest, LoadNamesTheFileAndLine) {
 
 TEST(EventsTest, FormattedEventsParseBackToThemselves) {
     const char* text = "down 1 2\nmove 3 4\nup\npen down 5 6\npen move 7 8\npen up 9 10\n"
-                       "done\nkey CTRL+A\nkey B\ncommand 40003\nwait-front 10\nclose\n";
+                       "done\nkey CTRL+A\nkey B\nkey RETURN\nkey CTRL+ESCAPE\ncommand 40003\n"
+                       "wait-front 10\nclose\n";
     EventScript script;
     std::string error;
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;

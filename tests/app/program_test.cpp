@@ -5,6 +5,13 @@
 
 #include "run_program.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
 using namespace apptest;
 
 namespace {
@@ -37,7 +44,7 @@ void PngSize(const std::string& bytes, unsigned& width, unsigned& height) {
 TEST(ProgramTest, HelpAndVersion) {
     ProgramResult help = RunProgram({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: vantrel", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: vantrel", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     EXPECT_EQ(help.err, "");
     ProgramResult version = RunProgram({"--version"});
@@ -47,9 +54,11 @@ TEST(ProgramTest, HelpAndVersion) {
 
 struct Mistake {
     const char* name;
-    std::vector<std::string> args; // "@DIR" stands for a fresh directory, "@EVENTS" for the file
-    const char* events;            // the events file's text, or null for none written
-    const char* message;           // the first line of stderr after "vantrel: " (with @ names)
+    // "@DIR" stands for a fresh directory, "@EVENTS" for the file, "@FIFO" for a FIFO in DIR,
+    // "@LINK" for a symbolic link DIR/link to DIR/target, which does not exist.
+    std::vector<std::string> args;
+    const char* events;  // the events file's text, or null for none written
+    const char* message; // the first line of stderr after "vantrel: " (with @ names)
 };
 
 class MistakeTest : public ::testing::TestWithParam<Mistake> {};
@@ -61,6 +70,12 @@ std::string Expand(std::string text, const std::string& dir) {
     for (std::size_t at; (at = text.find("@EVENTS")) != std::string::npos;) {
         text.replace(at, 7, dir + "/events.txt");
     }
+    for (std::size_t at; (at = text.find("@FIFO")) != std::string::npos;) {
+        text.replace(at, 5, dir + "/fifo");
+    }
+    for (std::size_t at; (at = text.find("@LINK")) != std::string::npos;) {
+        text.replace(at, 5, dir + "/link");
+    }
     return text;
 }
 
@@ -70,6 +85,8 @@ TEST_P(MistakeTest, OneClearMessageExitTwoNothingPlayed) {
     if (m.events != nullptr) {
         WriteFile(dir + "/events.txt", m.events);
     }
+    mkfifo((dir + "/fifo").c_str(), 0600);
+    ASSERT_EQ(symlink((dir + "/target").c_str(), (dir + "/link").c_str()), 0);
     std::vector<std::string> args;
     for (const std::string& a : m.args) {
         args.push_back(Expand(a, dir));
@@ -89,6 +106,10 @@ TEST_P(MistakeTest, OneClearMessageExitTwoNothingPlayed) {
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(FileExists(dir + "/trace.jsonl")) << "something was played";
     EXPECT_FALSE(FileExists(dir + "/screen.png"));
+    EXPECT_FALSE(FileExists(dir + "/target")) << "written through the link";
+    if (m.events != nullptr) {
+        EXPECT_EQ(ReadFile(dir + "/events.txt"), m.events); // the input is untouched
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,15 +165,56 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"FramesIsAFile",
                 {"--headless", "--frames", "@EVENTS"},
                 "up\n",
-                "@EVENTS: not a directory"}),
+                "@EVENTS: not a directory"},
+        // Inputs that are no events file are refused at once, whatever their size.
+        Mistake{"EventsIsAFolder",
+                {"--headless", "--events", "@DIR"},
+                nullptr,
+                "@DIR: is a folder, not an events file"},
+        Mistake{"EventsIsADevice",
+                {"--headless", "--events", "/dev/zero"},
+                nullptr,
+                "/dev/zero: is not a regular file (a device, FIFO or socket)"},
+        Mistake{"EventsIsAFifo",
+                {"--headless", "--events", "@FIFO"},
+                nullptr,
+                "@FIFO: is not a regular file (a device, FIFO or socket)"},
+        // No output on the input or on another output, nor through a link.
+        Mistake{"RecordOnTheEvents",
+                {"--headless", "--events", "@EVENTS", "--record", "@DIR/./events.txt"},
+                "up\n",
+                "'--record' would write the file that '--events' reads (@DIR/./events.txt)"},
+        Mistake{"PngOnTheTrace",
+                {"--headless", "--png", "@DIR/trace.jsonl"},
+                nullptr,
+                "'--png' would write the file that '--trace' writes (@DIR/trace.jsonl)"},
+        Mistake{"RecordOnTheTrace",
+                {"--headless", "--record", "@DIR/trace.jsonl"},
+                nullptr,
+                "'--record' would write the file that '--trace' writes (@DIR/trace.jsonl)"},
+        Mistake{"PngIsAFrame",
+                {"--headless", "--frames", "@DIR", "--png", "@DIR/000001.png"},
+                nullptr,
+                "'--png' (@DIR/000001.png) is one of the pictures '--frames' writes"},
+        Mistake{"PngThroughALink",
+                {"--headless", "--png", "@LINK"},
+                nullptr,
+                "@LINK: is a symbolic link; an output is never written through one"},
+        Mistake{"RecordThroughALink",
+                {"--headless", "--record", "@LINK"},
+                nullptr,
+                "@LINK: is a symbolic link; an output is never written through one"},
+        Mistake{"FramesThroughALink",
+                {"--headless", "--frames", "@LINK"},
+                nullptr,
+                "@LINK: is a symbolic link; frames are never written through one"}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return info.param.name; });
 
 TEST(ProgramTest, TraceIntoMissingDirectoryIsRefused) {
     std::string dir = FreshDirectory("TraceMissing");
     ProgramResult r = RunProgram({"--headless", "--trace", dir + "/no/trace.jsonl"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err.rfind("vantrel: " + dir + "/no/trace.jsonl: cannot write the trace file", 0),
-              0u)
+    EXPECT_EQ(r.err.rfind("vantrel: " + dir + "/no/trace.jsonl: cannot write in the folder", 0), 0u)
         << r.err;
     EXPECT_EQ(LineCount(r.err), 2);
 }
@@ -227,6 +289,147 @@ TEST(ProgramTest, DesktopWithoutADisplaySaysSoAndPointsToTheHeadlessRunner) {
     EXPECT_EQ(LineCount(r.err), 1) << r.err;
     EXPECT_EQ(r.err.rfind("vantrel: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("vantrel --headless --events FILE"), std::string::npos) << r.err;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramTest, CommandsWaitOutAnOpenAboutBoxAsTheMenusDo) {
+    // A thousand About commands while the box is up open no box inside it: one Return closes
+    // the one box, and the screen is the board again.
+    std::string dir = FreshDirectory("NestedAbout");
+    std::string script = "seed 5\ncommand 40003\n";
+    for (int i = 0; i < 1000; ++i) {
+        script += "command 40003\n";
+    }
+    WriteFile(dir + "/about.txt", script + "key RETURN\n");
+    WriteFile(dir + "/plain.txt", "seed 5\n");
+    ProgramResult about =
+        RunProgram({"--headless", "--events", dir + "/about.txt", "--png", dir + "/about.png"});
+    ProgramResult plain =
+        RunProgram({"--headless", "--events", dir + "/plain.txt", "--png", dir + "/plain.png"});
+    ASSERT_EQ(about.exitCode, 0) << about.err;
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_FALSE(ReadFile(dir + "/plain.png").empty());
+    EXPECT_EQ(ReadFile(dir + "/about.png"), ReadFile(dir + "/plain.png"));
+}
+
+TEST(ProgramTest, ALinkPlantedAmongTheFramesIsRefusedAndTheRunFails) {
+    std::string dir = FreshDirectory("PlantedFrame");
+    mkdir((dir + "/frames").c_str(), 0700);
+    ASSERT_EQ(symlink((dir + "/target").c_str(), (dir + "/frames/000002.png").c_str()), 0);
+    WriteFile(dir + "/game.txt", "seed 1\ndown 15 15\nup\n");
+    ProgramResult r =
+        RunProgram({"--headless", "--events", dir + "/game.txt", "--frames", dir + "/frames"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "vantrel: " + dir +
+                         "/frames/000002.png: is a symbolic link; an output is never written "
+                         "through one\n");
+    EXPECT_FALSE(FileExists(dir + "/target"));
+    struct stat st;
+    EXPECT_EQ(stat((dir + "/frames").c_str(), &st), 0);
+}
+
+TEST(ProgramTest, AFramesFolderIsMadePrivate) {
+    std::string dir = FreshDirectory("PrivateFrames");
+    WriteFile(dir + "/game.txt", "seed 1\n");
+    ProgramResult r =
+        RunProgram({"--headless", "--events", dir + "/game.txt", "--frames", dir + "/frames"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/frames").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A long game: some thousands of trace lines, far more than a 64 KiB disk holds.
+std::string LongGame() {
+    std::string game = "seed 9\n";
+    for (int i = 0; i < 60; ++i) {
+        int x = (i % 7) * 30 + 15;
+        int y = (i % 8) * 30 + 15;
+        game += "down " + std::to_string(x) + " " + std::to_string(y) + "\nup\ndown " +
+                std::to_string(x + 30) + " " + std::to_string(y) + "\nup\n";
+    }
+    return game;
+}
+
+TEST(ProgramTest, AFullDiskIsReportedAndLeavesNoPartFile) {
+    std::string dir = FreshDirectory("FullDisk");
+    std::string disk = dir + "/disk";
+    mkdir(disk.c_str(), 0700);
+    std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null";
+    if (geteuid() != 0 || std::system(mount.c_str()) != 0) {
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    }
+    WriteFile(dir + "/game.txt", LongGame());
+    WriteFile(disk + "/trace.jsonl", "the old trace\n");
+    // The trace overflows the disk by itself; the record (pen events only) once the disk is
+    // nearly full already.
+    std::string taps = "seed 9\n";
+    for (int i = 0; i < 200; ++i) {
+        taps += "pen down 15 41\npen up 15 41\n";
+    }
+    WriteFile(dir + "/taps.txt", taps);
+    struct Case {
+        const char* flag;
+        const char* name;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{"--trace", "trace.jsonl", "trace"}, Case{"--record", "record.txt", "record"}}) {
+        bool record = std::string(c.flag) == "--record";
+        if (record) {
+            WriteFile(disk + "/filler", std::string(60 * 1024, 'x'));
+        }
+        ProgramResult r =
+            RunProgram({"--headless", "--events", dir + (record ? "/taps.txt" : "/game.txt"),
+                        c.flag, disk + "/" + c.name});
+        EXPECT_EQ(r.exitCode, 1) << c.flag;
+        EXPECT_NE(r.err.find(disk + "/" + c.name), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    }
+    // The old trace stands; no record and no part file appeared.
+    EXPECT_EQ(ReadFile(disk + "/trace.jsonl"), "the old trace\n");
+    EXPECT_FALSE(FileExists(disk + "/record.txt"));
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(disk)) {
+        entries += e.path().filename() != "trace.jsonl" && e.path().filename() != "filler";
+    }
+    EXPECT_EQ(entries, 0);
+    std::system(("umount '" + disk + "'").c_str());
+}
+
+TEST(ProgramTest, HangUpClosesTheWindowTheNormalWay) {
+    std::string dir = FreshDirectory("HangUp");
+    WriteFile(dir + "/game.txt", "seed 1\ndown 15 15\nup\nwait-front 20000\n");
+    std::string desktop = "hangup-" + std::to_string(getpid());
+    Started run = StartProgram({"--headless", "--desktop", desktop, "--events", dir + "/game.txt",
+                                "--trace", dir + "/trace.jsonl"},
+                               {"XDG_RUNTIME_DIR=" + dir});
+    // Once the socket is there the window exists and the game waits.
+    auto socket = [&] {
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/vantrel", ignored)) {
+            if (e.path().extension() == ".sock") {
+                return e.path().string();
+            }
+        }
+        return std::string();
+    };
+    for (int i = 0; i < 4000 && socket().empty(); ++i) {
+        usleep(5000);
+    }
+    ASSERT_FALSE(socket().empty());
+    kill(run.pid, SIGHUP);
+    ProgramResult r = Wait(run);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(socket(), "") << "the socket stayed";
+    std::string trace = ReadFile(dir + "/trace.jsonl");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), '\n');
+    // The close's repaint-free teardown leaves the wait as the last event traced.
+    EXPECT_NE(trace.find("{\"event\":\"wait-front\",\"ms\":20000}\n"), std::string::npos);
 }
 
 } // namespace

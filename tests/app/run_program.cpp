@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +21,19 @@ extern char** environ;
 namespace apptest {
 namespace {
 int counter = 0;
-}
+
+// The fresh directories of this test process, removed when it ends (each test runs alone).
+struct Made {
+    std::vector<std::string> directories;
+    ~Made() {
+        for (const std::string& d : directories) {
+            std::error_code ignored;
+            std::filesystem::remove_all(d, ignored);
+        }
+    }
+};
+Made made;
+} // namespace
 
 const char* ProgramPath() {
     return VANTREL_PROGRAM;
@@ -124,6 +138,7 @@ std::string FreshDirectory(const std::string& name) {
         ADD_FAILURE() << "cannot clear " << dir;
     }
     mkdir(dir.c_str(), 0755);
+    made.directories.push_back(dir);
     return dir;
 }
 

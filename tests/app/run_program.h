@@ -34,7 +34,7 @@ ProgramResult Wait(const Started& started);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
-// A fresh empty directory under the test's temporary directory.
+// A fresh empty directory under the test's temporary directory, removed when the test ends.
 std::string FreshDirectory(const std::string& name);
 
 } // namespace apptest

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # desktop_e2e.sh VANTREL [SCREENSHOT.png]: the real program in a real X window (Xvfb), played
-# through real X input (xdotool): a tap-tap swap, a drag swap, a resize, Tools -> Reset, a second
-# start, Ctrl+Q and the close button. After every step the window is photographed, scaled back
+# through real X input (xdotool): a tap-tap swap, a drag swap, a resize, Tools -> Reset, the About
+# box with Return and Escape, a second start, Ctrl+Q and the close button. After every step the window is photographed, scaled back
 # down and compared pixel by pixel with the headless runner's picture of the same seed and events;
 # the recorded game must replay to the same picture and trace. SCREENSHOT.png gets the 2x window
 # after two moves.
@@ -56,6 +56,8 @@ export DISPLAY
 # The single-instance rendezvous lives in the user's runtime directory: keep it private to the test.
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The window remembers its scale and place in the user's configuration folder: a private one.
+export XDG_CONFIG_HOME=$work/config
 
 present_log=$work/present.log
 : >"$present_log"
@@ -197,6 +199,28 @@ check tools-menu
 tap 30 253
 settle
 check reset
+
+# Ctrl+A shows the About box and Return ends it; the second time Escape leaves it up (only OK
+# ends it) and Return ends it. The record must hold every key for the replay at the end to match.
+xdotool key ctrl+a
+printf 'key CTRL+A\n' >>"$work/expected.events"
+settle
+check about
+xdotool key Return
+printf 'key RETURN\n' >>"$work/expected.events"
+settle
+check about-return
+xdotool key ctrl+a
+printf 'key CTRL+A\n' >>"$work/expected.events"
+settle
+xdotool key Escape
+printf 'key ESCAPE\n' >>"$work/expected.events"
+settle
+check about-escape
+xdotool key Return
+printf 'key RETURN\n' >>"$work/expected.events"
+settle
+check about-escape-return
 
 # A second start finds the first window, brings it to the front and ends at once with 0. To see
 # the raise, cover the window with another first.

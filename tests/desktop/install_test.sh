@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh CMAKE BUILD_DIR SOURCE_DIR: `cmake --install` into a fresh prefix puts the
 # program, its desktop entry (starting the installed program, naming the icon) and the committed
-# launcher icons in the freedesktop places, and the installed program runs.
+# launcher icons and the AppStream entry in the freedesktop places, both entries validate, and the
+# installed program runs.
 set -euo pipefail
 
 usage="usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR"
@@ -43,4 +44,17 @@ for size in 16 24 32 48 64 128 256 512; do
   cmp -s "$icon" "$source/resources/icons/vantrel-$size.png" ||
     fail "the ${size}px icon is not the committed one"
 done
-echo "ok: installed program, desktop entry and icons"
+metainfo=$prefix/share/metainfo/org.example.vantrel.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream entry in share/metainfo/"
+# The validators, where installed (Debian packages desktop-file-utils and appstream).
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 ||
+    fail "desktop-file-validate: $(cat "$work/desktop.log")"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/metainfo.log")"
+  grep -q "<release version=\"$("$prefix/bin/vantrel" --version | cut -d' ' -f2)\"" "$metainfo" ||
+    fail "the AppStream entry has no release for the program's version"
+fi
+echo "ok: installed program, desktop entry, icons and AppStream entry"

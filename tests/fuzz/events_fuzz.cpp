@@ -3,6 +3,12 @@
 // range, and written back line by line it reads the same again.
 #include "fuzz_bytes.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "app/events.h"
 
 #include <string>
@@ -24,7 +30,8 @@ bool InRange(const ScriptEvent& e) {
     case ScriptEvent::Kind::PenUp:
         return e.x >= 0 && e.y >= 0 && e.x < vantrel::kScreenWidth && e.y < vantrel::kScreenHeight;
     case ScriptEvent::Kind::Key:
-        return e.letter >= 'A' && e.letter <= 'Z';
+        return (e.key >= 'A' && e.key <= 'Z') || e.key == vantrel::kReturnKey ||
+               e.key == vantrel::kEscapeKey;
     case ScriptEvent::Kind::WaitFront:
         return e.value <= vantrel::kMaxWaitMs;
     default:
@@ -33,8 +40,28 @@ bool InRange(const ScriptEvent& e) {
 }
 
 bool Same(const ScriptEvent& a, const ScriptEvent& b) {
-    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.letter == b.letter &&
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.key == b.key &&
            a.control == b.control && a.value == b.value;
+}
+
+// The same bytes as a file: the bounded reader takes exactly them and agrees with the parser.
+void ThroughAFile(std::string_view text, bool parsed) {
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/vantrel-events-fuzz-" +
+               std::to_string(getpid()) + ".txt";
+    }();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        Require(static_cast<bool>(out), "cannot write the fuzz file");
+    }
+    vantrel::EventScript script;
+    std::string error;
+    bool loaded = vantrel::LoadEvents(path, script, error);
+    std::remove(path.c_str());
+    Require(loaded == parsed, "the file reader and the parser disagree");
+    Require(loaded || error.rfind(path + ":", 0) == 0, "a file's reason without its name");
 }
 
 } // namespace
@@ -43,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     vantrel::EventScript script;
     std::string error;
-    if (!vantrel::ParseEvents(text, script, error)) {
+    bool parsed = vantrel::ParseEvents(text, script, error);
+    ThroughAFile(text, parsed);
+    if (!parsed) {
         Require(!error.empty(), "a refused script without a reason");
         Require(error.find('\n') == std::string::npos, "a reason of more than one line");
         Require(script.events.empty() && !script.seed.has_value(), "a refused script kept events");

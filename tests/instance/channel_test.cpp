@@ -5,6 +5,8 @@
 // left by a crashed run is taken over; and no socket of the process is a network one.
 #include "game_watch.h"
 
+#include "game/game_state.h"
+
 #include "win/single_instance.h"
 
 #include <vantrel/window.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -133,14 +136,24 @@ Sockets ScanSockets() {
 class ChannelTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A runtime folder of the test's own, gone with it (the second start inherits it).
+        std::string pattern = ::testing::TempDir() + "vantrel-channel-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        runtime_ = pattern;
+        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         desktop_ = "instance-test-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
         vantrel::SetDesktopName(desktop_);
         path_ = vantrel::win::RendezvousPath(kClass, kTitle);
         ASSERT_FALSE(path_.empty());
     }
-    void TearDown() override { vantrel::SetDesktopName(""); }
+    void TearDown() override {
+        vantrel::SetDesktopName("");
+        std::error_code ignored;
+        std::filesystem::remove_all(runtime_, ignored);
+    }
 
+    std::string runtime_;
     std::string desktop_;
     std::string path_;
 };
@@ -192,11 +205,15 @@ void QueueDrags(std::deque<HostEvent>& out, int count) {
     }
 }
 
-int RunSecondStart(const std::string& desktop) {
+int RunSecondStart(const std::string& desktop, const std::string& trace = "") {
     pid_t child = fork();
     if (child == 0) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
+        if (!trace.empty()) {
+            execl(VANTREL_PROGRAM, VANTREL_PROGRAM, "--headless", "--desktop", desktop.c_str(),
+                  "--trace", trace.c_str(), static_cast<char*>(nullptr));
+        }
         execl(VANTREL_PROGRAM, VANTREL_PROGRAM, "--headless", "--desktop", desktop.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -325,6 +342,106 @@ TEST_F(ChannelTest, JunkChangesNothingAndTheChannelStaysServed) {
     // Withdrawn with the window.
     struct stat st;
     EXPECT_NE(lstat(path_.c_str(), &st), 0);
+}
+
+// Sends the bytes and waits until the listener has hung up: it has served the connection.
+void SendAndWaitServed(const std::string& path, const std::string& bytes) {
+    int fd = Connect(path);
+    if (fd < 0) {
+        return;
+    }
+    (void)!send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    char c;
+    (void)!recv(fd, &c, 1, 0);
+    close(fd);
+}
+
+TEST_F(ChannelTest, ABusyListenerAndAFloodLeaveOneWindowThatStillTakesInput) {
+    const std::string request = vantrel::win::kBringToFrontRequest;
+    fronts = 0;
+    int step = 0;
+    int busy = 0;
+    int secondStart = -1;
+    std::string secondTrace = runtime_ + "/second.jsonl";
+    int frontsAfterFlood = -1;
+    std::uint64_t framesAfterFlood = 0;
+    std::uint64_t framesAtTap = 0;
+    int selectedAfterTap = -2;
+    std::deque<HostEvent> pending;
+    auto feed = [&](HostEvent& e) {
+        if (!pending.empty()) {
+            e = pending.front();
+            pending.pop_front();
+            return true;
+        }
+        switch (step++) {
+        case 0:
+            vantrel::SetInputObserver(CountFronts);
+            e.kind = Kind::Wake;
+            return true;
+        case 1: {
+            // Every serving place and the whole backlog taken by peers that never speak.
+            std::vector<int> idle;
+            for (int i = 0; i < 200; ++i) {
+                int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                sockaddr_un addr{};
+                addr.sun_family = AF_UNIX;
+                std::strncpy(addr.sun_path, path_.c_str(), sizeof(addr.sun_path) - 1);
+                if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+                    close(fd);
+                    break;
+                }
+                idle.push_back(fd);
+            }
+            busy = static_cast<int>(idle.size());
+            // A second start meanwhile makes no window.
+            secondStart = RunSecondStart(desktop_, secondTrace);
+            for (int fd : idle) {
+                close(fd);
+            }
+            // Then a flood of valid requests, all while the window system is busy here.
+            for (int i = 0; i < 3000; ++i) {
+                Send(path_, request);
+            }
+            SendAndWaitServed(path_, request);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            e.kind = Kind::Wake;
+            return true;
+        }
+        case 2: // the flood has been taken: a tap on the first gem
+            frontsAfterFlood = fronts;
+            framesAfterFlood = vantrel::PresentedFrames();
+            for (Kind k : {Kind::PenDown, Kind::PenUp}) {
+                HostEvent tap;
+                tap.kind = k;
+                tap.x = 15;
+                tap.y = 15 + vantrel::watch::kClientTop;
+                pending.push_back(tap);
+            }
+            framesAtTap = vantrel::PresentedFrames();
+            e.kind = Kind::Wake;
+            return true;
+        case 3:
+            selectedAfterTap = GameState.firstCell;
+            e.kind = Kind::Wake;
+            return true;
+        default:
+            return false;
+        }
+    };
+    vantrel::watch::Figures f =
+        vantrel::watch::RunWatchedGame(feed, 3, [](const std::string& w) { ADD_FAILURE() << w; });
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_GE(busy, vantrel::win::kMaxServed);
+    EXPECT_EQ(secondStart, 0);
+    std::ifstream second(secondTrace);
+    EXPECT_EQ(second.peek(), std::ifstream::traits_type::eof()) << "the second start made a window";
+    // Over three thousand requests, and the second start's, joined into one or two raises.
+    EXPECT_GE(frontsAfterFlood, 1);
+    EXPECT_LE(frontsAfterFlood, 2);
+    EXPECT_LE(framesAtTap - framesAfterFlood, 2u);
+    EXPECT_EQ(selectedAfterTap, 0); // the tap right after was taken
 }
 
 TEST_F(ChannelTest, NoSocketOfTheProcessIsANetworkOne) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "run_program.h"
@@ -28,17 +29,29 @@ TEST(ProcessTest, SecondStartBringsTheFirstToTheFrontAndEndsHavingMadeNothing) {
     std::string desktop = "shelltest-" + std::to_string(getpid());
     WriteFile(dir + "/first.txt", "down 15 15\nwait-front 20000\nup\n");
     WriteFile(dir + "/second.txt", "command 40005\n");
+    // The rendezvous folder goes with the test's directory.
+    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir};
     Started first = StartProgram({"--headless", "--seed", "3", "--desktop", desktop, "--events",
-                                  dir + "/first.txt", "--trace", dir + "/first.jsonl"});
-    // Once the first traces its wait, its window exists and it listens.
+                                  dir + "/first.txt", "--trace", dir + "/first.jsonl"},
+                                 env);
+    // Once its socket is there, the first one's window exists and it listens.
+    auto listening = [&] {
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/vantrel", ignored)) {
+            if (e.path().extension() == ".sock") {
+                return true;
+            }
+        }
+        return false;
+    };
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(dir + "/first.jsonl").find("wait-front") == std::string::npos &&
-           std::chrono::steady_clock::now() < until) {
+    while (!listening() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ProgramResult second = RunProgram({"--headless", "--seed", "3", "--desktop", desktop,
                                        "--events", dir + "/second.txt", "--trace",
-                                       dir + "/second.jsonl", "--png", dir + "/second.png"});
+                                       dir + "/second.jsonl", "--png", dir + "/second.png"},
+                                      env);
     ProgramResult firstResult = Wait(first);
 
     EXPECT_EQ(second.exitCode, 0) << second.err;
@@ -66,13 +79,19 @@ TEST(ProcessTest, ARunOnItsOwnDesktopIsNotDisturbedByAnother) {
     EXPECT_NE(ReadFile(dir + "/b.jsonl").find("\"event\":\"up\""), std::string::npos);
 }
 
-// A game played with the stylus and keys, about box and reset included.
+// A game played with the stylus and keys, the About box (with Done, Return and Escape), reset
+// and close included.
 const char* kGame = "seed 1234\n"
                     "pen down 15 41\npen up 15 41\npen down 45 41\npen up 45 41\n"
                     "pen down 105 131\npen move 110 131\npen move 135 131\npen up 135 131\n"
                     "key CTRL+A\nkey CTRL+Q\n"
                     "pen down 218 13\npen up 218 13\n" // Done, in the top bar
-                    "pen down 75 71\npen up 75 71\npen down 75 101\npen up 75 101\n";
+                    "pen down 75 71\npen up 75 71\npen down 75 101\npen up 75 101\n"
+                    // The box again, ended by Return; once more, where Escape leaves it up (only
+                    // OK ends it) and Done ends it; then the window's close.
+                    "key CTRL+A\nkey RETURN\npen down 15 221\npen up 15 221\n"
+                    "key CTRL+A\nkey ESCAPE\npen down 45 221\npen up 45 221\n"
+                    "pen down 218 13\npen up 218 13\npen down 45 221\npen up 45 221\nclose\n";
 
 TEST(ProcessTest, RecordedGameReplaysToTheSamePictureAndTrace) {
     std::string dir = FreshDirectory("Replay");
@@ -84,7 +103,10 @@ TEST(ProcessTest, RecordedGameReplaysToTheSamePictureAndTrace) {
     std::string recorded = ReadFile(dir + "/recorded.txt");
     EXPECT_EQ(recorded.rfind("seed 1234\n", 0), 0u) << recorded;
     EXPECT_NE(recorded.find("pen move 110 131\n"), std::string::npos) << recorded;
-    EXPECT_NE(recorded.find("key CTRL+A\n"), std::string::npos) << recorded;
+    for (const char* line : {"key CTRL+A\n", "key RETURN\n", "key ESCAPE\n"}) {
+        EXPECT_NE(recorded.find(line), std::string::npos) << recorded;
+    }
+    EXPECT_EQ(recorded.substr(recorded.size() - 6), "close\n") << recorded;
 
     ProgramResult replayed = RunProgram({"--headless", "--events", dir + "/recorded.txt", "--trace",
                                          dir + "/replayed.jsonl", "--png", dir + "/replayed.png"});

@@ -45,6 +45,26 @@ async function play(browser, baseUrl) {
     state = await compare(player, '2-tap-tap-and-tap-during-the-move');
     await player.tap(...cellPoint(c)); // deselects it again
 
+    // A flood of taps on the top bar (where a tap does nothing) faster than the game takes them:
+    // the queue stays bounded and drops whole taps, never a press without its release.
+    const flooded = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const at = {clientX: box.left + (100.5 * box.width) / 240,
+                    clientY: box.top + (5.5 * box.height) / 322,
+                    pointerId: 7, isPrimary: true, button: 0, pointerType: 'mouse'};
+        for (let i = 0; i < 6000; ++i) {
+            canvas.dispatchEvent(new PointerEvent('pointerdown', at));
+            canvas.dispatchEvent(new PointerEvent('pointerup', at));
+        }
+        return window.Module.vantrelStatus();
+    });
+    check(flooded.queued <= flooded.maxQueued + 1 && flooded.unreleased === 0,
+          `a flood of taps stays bounded in whole taps (${flooded.queued} queued, ` +
+          `${flooded.unreleased} presses without their release)`);
+    await player.settle();
+    state = await compare(player, '2a-after-the-flood');
+
     // Drag: press on a gem and slide onto its neighbour, lifting there.
     state = runRunner('2b-board', player.lines);
     const [d, e] = findScoringSwap(state.board, true);

@@ -3,7 +3,9 @@
 // from other threads handed out after what was waiting).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <vantrel/window.h>
 
@@ -105,29 +107,54 @@ TEST(InputQueue, KeepsOrderAndMergesOnlyNeighbouringMoves) {
     EXPECT_TRUE(queue.Empty());
 }
 
-TEST(InputQueue, WhenFullDropsMovesButNeverPressesKeysOrClose) {
+HostEvent Of(Kind kind, unsigned key = 0) {
+    HostEvent e;
+    e.kind = kind;
+    e.virtualKey = key;
+    return e;
+}
+
+TEST(InputQueue, WhenFullDropsWholeStrokesAndKeysButNeverAReleaseOfAQueuedPress) {
     InputQueue queue;
-    for (std::size_t i = 0; i < InputQueue::kMaxEvents; ++i) {
+    queue.Push(Pen(Kind::PenDown, 9, 9)); // a stroke begun before the queue fills
+    for (std::size_t i = 1; i < InputQueue::kMaxEvents; ++i) {
         queue.Push(KeyEvent(0x41));
     }
-    queue.Push(Pen(Kind::PenMove, 1, 1));
-    EXPECT_EQ(queue.Size(), InputQueue::kMaxEvents);
-    queue.Push(Pen(Kind::PenDown, 2, 2));
-    queue.Push(Pen(Kind::PenUp, 2, 2));
-    HostEvent close;
-    close.kind = Kind::Close;
-    queue.Push(close);
-    EXPECT_EQ(queue.Size(), InputQueue::kMaxEvents + 3);
-    HostEvent e;
-    for (std::size_t i = 0; i < InputQueue::kMaxEvents; ++i) {
-        ASSERT_TRUE(queue.Pop(e));
+    ASSERT_EQ(queue.Size(), InputQueue::kMaxEvents);
+    // Full: the begun stroke's release is kept; a new stroke is dropped whole, press, moves and
+    // release; a key press with its release; one close is kept, a second is not.
+    const struct {
+        HostEvent event;
+        bool kept;
+    } rows[] = {
+        {Pen(Kind::PenMove, 9, 10), false}, {Pen(Kind::PenUp, 9, 10), true},
+        {Pen(Kind::PenDown, 2, 2), false},  {Pen(Kind::PenMove, 3, 3), false},
+        {Pen(Kind::PenUp, 3, 3), false},    {Of(Kind::KeyDown, 0x51), false},
+        {Of(Kind::KeyUp, 0x51), false},     {Of(Kind::Close), true},
+        {Of(Kind::Close), false},           {Of(Kind::Wake), false},
+    };
+    std::size_t expected = queue.Size();
+    for (const auto& row : rows) {
+        queue.Push(row.event);
+        expected += row.kept ? 1 : 0;
+        EXPECT_EQ(queue.Size(), expected) << static_cast<int>(row.event.kind);
     }
-    ASSERT_TRUE(queue.Pop(e));
-    EXPECT_EQ(e.kind, Kind::PenDown);
-    ASSERT_TRUE(queue.Pop(e));
-    EXPECT_EQ(e.kind, Kind::PenUp);
-    ASSERT_TRUE(queue.Pop(e));
-    EXPECT_EQ(e.kind, Kind::Close);
+    EXPECT_LE(queue.Size(), InputQueue::kMaxHeld);
+    // Every press taken out has its release behind it.
+    int held = 0;
+    HostEvent e;
+    while (queue.Pop(e)) {
+        held += e.kind == Kind::PenDown ? 1 : e.kind == Kind::PenUp ? -1 : 0;
+        EXPECT_GE(held, 0);
+        EXPECT_LE(held, 1);
+    }
+    EXPECT_EQ(held, 0);
+    // With room again, strokes and keys come through as before.
+    queue.Push(Pen(Kind::PenDown, 4, 4));
+    queue.Push(Pen(Kind::PenUp, 4, 4));
+    queue.Push(Of(Kind::KeyDown, 0x51));
+    queue.Push(Of(Kind::KeyUp, 0x51));
+    EXPECT_EQ(queue.Size(), 4u);
 }
 
 TEST(PostInput, ComesFromAnyThreadAfterWhatWaitsAndWakesTheHost) {

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -54,6 +56,13 @@ class SingleInstanceTest : public WinTest {
   protected:
     void SetUp() override {
         WinTest::SetUp();
+        // A runtime folder of the test's own, gone with it.
+        std::string pattern = ::testing::TempDir() + "vantrel-instance-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        runtime_ = pattern;
+        const char* saved = std::getenv("XDG_RUNTIME_DIR");
+        savedRuntime_ = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         desktop_ = "test-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
         vantrel::SetDesktopName(desktop_);
@@ -66,7 +75,16 @@ class SingleInstanceTest : public WinTest {
     void TearDown() override {
         WinTest::TearDown();
         vantrel::SetDesktopName("");
+        if (savedRuntime_) {
+            setenv("XDG_RUNTIME_DIR", savedRuntime_->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(runtime_, ignored);
     }
+    std::string runtime_;
+    std::optional<std::string> savedRuntime_;
     static constexpr int kIdleMs = 1000;
     // Counts the bring-to-front requests that reach the window system before it has had no
     // input for kIdleMs.
@@ -204,15 +222,16 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
 
     // With the directory opened up (a directory of the test's own), another user reaches the
     // socket, and the listener still refuses its request by the peer's credentials.
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    std::string savedValue = saved != nullptr ? saved : "";
-    char tmpl[] = "/tmp/vantrel-peer-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string opened = runtime_ + "/opened";
+    ASSERT_EQ(mkdir(opened.c_str(), 0700), 0);
+    const char* tmpl = opened.c_str();
     setenv("XDG_RUNTIME_DIR", tmpl, 1);
     HWND open = MakeDefaultWindow(u"Open");
     std::string openPath = vantrel::win::RendezvousPath(u"TESTWND", u"Open");
     ASSERT_EQ(openPath.rfind(tmpl, 0), 0u);
+    chmod(runtime_.c_str(), 0711);
     chmod(tmpl, 0711);
+    chmod(openPath.substr(0, openPath.rfind('/')).c_str(), 0711);
     chmod(openPath.c_str(), 0777);
     child = fork();
     ASSERT_GE(child, 0);
@@ -241,12 +260,6 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     };
     EXPECT_EQ(FrontRequests(), 0);
     DestroyWindow(open);
-    rmdir(tmpl);
-    if (saved != nullptr) {
-        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    } else {
-        unsetenv("XDG_RUNTIME_DIR");
-    }
 }
 
 TEST_F(SingleInstanceTest, AStaleSocketFromACrashedRunIsReplaced) {
@@ -261,12 +274,11 @@ TEST_F(SingleInstanceTest, AStaleSocketFromACrashedRunIsReplaced) {
     ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
     close(stale);
     ASSERT_LT(Connect(path), 0);
+    // The find takes the name's lock and leaves the socket be: only the holder replaces it.
     EXPECT_EQ(FindWindowW(u"TESTWND", u"First"), nullptr);
-
-    ASSERT_EQ(bind(stale = socket(AF_UNIX, SOCK_STREAM, 0), reinterpret_cast<sockaddr*>(&addr),
-                   sizeof(addr)),
-              0);
-    close(stale);
+    struct stat before;
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    EXPECT_TRUE(S_ISSOCK(before.st_mode));
     HWND first = MakeDefaultWindow(u"First");
     ASSERT_NE(first, nullptr);
     int live = Connect(path);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # smoke.sh VANTREL.EXE SCREEN_READER: the Windows program under Wine on a private Xvfb display,
-# played through real X input. It starts and shows its window with a 240 x 270 client area; a
-# tap-tap swap scores; Ctrl+A opens the About box and its Done button closes it; Tools -> Reset
-# deals a new game; a second start, with another program's window over the game, brings the game
-# to the front and ends with 0; Ctrl+Q ends the game with 0. The screen is read back against the
+# played through real X input. It starts and shows its window with a 240 x 270 client area, its
+# frame, caption and menu painted and "Point" within its box; a tap-tap swap scores; Ctrl+A opens
+# the About box over the game's window and its Done button closes it; Tools -> Reset deals a new
+# game; a second start, with another program's window over the game, brings the game to the
+# front and ends with 0; Ctrl+Q ends the game with 0. The screen is read back against the
 # program's own tile strip (SCREEN_READER). Exits 77 (skipped) without mingw-w64, Wine or X tools.
 set -euo pipefail
 
@@ -134,6 +135,20 @@ case " $board " in *" 0 "*) fail "the board has a cell with no gem: $board" ;; e
 [ "$score" = 0 ] && [ "$selected" = -1 ] || fail "a fresh game shows score $score, selection $selected"
 echo "ok: the window shows a fresh game in a 240x270 client area ($(elapsed) s)"
 
+# The frame, the caption and the menu above the client area are painted from the start (no
+# other window has covered the game yet), and "Point" fits its 30 x 15 box: the box's first and
+# last columns stay white.
+rgb_mean() { convert -size ${screen_w}x$screen_h -depth 8 rgb:shot.rgb -crop "$1" -format '%[fx:mean]' info:; }
+rgb_min() { convert -size ${screen_w}x$screen_h -depth 8 rgb:shot.rgb -crop "$1" -format '%[fx:minima]' info:; }
+frame=$(rgb_mean "${WIDTH}x$((origin_y - Y))+$X+$Y")
+awk -v m="$frame" 'BEGIN { exit !(m > 0.3) }' ||
+  fail "the caption and the menu are not painted at start (mean brightness $frame)"
+for column in 0 29; do
+  edge=$(rgb_min "1x15+$((origin_x + column))+$((origin_y + 240))")
+  [ "$edge" = 1 ] || fail "\"Point\" is wider than its box: column $column of the box is not white"
+done
+echo "ok: the frame, caption and menu are painted at start, and \"Point\" fits its box"
+
 # Client pixels of the middle of a cell, on the root window.
 cell_x() { echo $((origin_x + ($1 % 8) * 30 + 15)); }
 cell_y() { echo $((origin_y + ($1 / 8) * 30 + 15)); }
@@ -147,7 +162,7 @@ xdotool mousemove "$(cell_x "$b")" "$(cell_y "$b")" click 1
 wait_for '[ "$score" -gt 0 ] && [ "$selected" = -1 ]' "the swap of cells $a and $b did not score"
 echo "ok: a tap-tap swap of cells $a and $b scores $score"
 
-# Ctrl+A opens the About box over the game; its Done button ends it.
+# Ctrl+A opens the About box over the game, covering its window; its Done button ends it.
 xdotool key ctrl+a
 about=
 for _ in $(seq 100); do
@@ -158,16 +173,19 @@ done
 [ -n "$about" ] || fail "Ctrl+A opened no About box"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_ "$about")"
-# The Done button's middle, in dialog units (125, 147) of the 160 x 162 box, within its frame.
-xdotool mousemove $((ABOUT_X + ABOUT_WIDTH * 125 / 160)) $((ABOUT_Y + ABOUT_HEIGHT * 147 / 162)) \
-  click 1
+# The full-screen box covers the game's window, no more.
+[ "$ABOUT_X" -eq "$X" ] && [ "$ABOUT_Y" -eq "$Y" ] && [ "$ABOUT_WIDTH" -eq "$WIDTH" ] &&
+  [ "$ABOUT_HEIGHT" -eq "$HEIGHT" ] ||
+  fail "the About box is ${ABOUT_WIDTH}x$ABOUT_HEIGHT at $ABOUT_X,$ABOUT_Y, the game ${WIDTH}x$HEIGHT at $X,$Y"
+# Done is the button in the bottom right corner, 7 dialog units in from both edges.
+xdotool mousemove $((ABOUT_X + ABOUT_WIDTH - 45)) $((ABOUT_Y + ABOUT_HEIGHT - 22)) click 1
 for _ in $(seq 100); do
   xdotool search --name '^About Vantrel$' >/dev/null 2>&1 || break
   sleep 0.1
 done
 xdotool search --name '^About Vantrel$' >/dev/null 2>&1 && fail "Done did not close the About box"
 wait_for '[ "$score" -gt 0 ]' "the game did not come back after the About box"
-echo "ok: Ctrl+A shows the About box and Done closes it"
+echo "ok: Ctrl+A shows the About box over the game's window and Done closes it"
 
 # Tools in the menu bar above the client area, then Reset, the second item of its popup.
 xdotool mousemove $((origin_x + 15)) $((origin_y - 8)) click 1

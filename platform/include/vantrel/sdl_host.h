@@ -12,7 +12,8 @@ namespace vantrel {
 
 // The bounds CreateSdlHost accepts are kMaxScale and kMaxFrameMs (vantrel/basics.h).
 struct SdlHostOptions {
-    int scale = 0; // 0: largest whole factor up to 4 that fits the display's usable area
+    int scale = 0; // 0: the factor remembered from the last run (when it still fits), else the
+                   // largest whole factor up to 4 that fits the display's usable area
     double frameMs = 1000.0 / 60; // how long each presented frame stays up; 0: no waiting
 };
 
@@ -21,6 +22,8 @@ struct SdlHostOptions {
 // out of bounds. The window itself is made with the first presented frame, so a start that ends
 // early (another copy runs) makes none. It also names the desktop for the single-instance
 // rendezvous (SetDesktopName: the video driver and its display).
+// The window remembers its factor and place in $XDG_CONFIG_HOME/vantrel/window.conf as it
+// closes; F11 (or the window manager) switches full screen, F11 or Escape outside a dialog returns.
 // Setting VANTREL_PRESENT_LOG=FILE appends a line "present WALL_NS STEADY_NS" for every frame
 // presented, for bench/desktop/figures.sh.
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error);

@@ -7,7 +7,8 @@
 // lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
 // main window), fed one at a time, each only when the window system asks for input (the queue
 // empty and no repaint pending). A point in the main window's client pixels becomes a screen
-// point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint().
+// point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint(). A posted
+// WM_COMMAND is dropped while a modal box or a menu is up, as the menu's own commands are.
 #pragma once
 
 #include <windows.h>
@@ -52,6 +53,10 @@ std::size_t LiveWindows();
 // The program's main window: the first live top-level window of an application class (not a
 // menu bar, popup or dialog). Null when there is none.
 HWND MainWindow();
+
+// Whether a modal dialog (the About box) is up: a host leaves the keys it would take for itself
+// (Escape) to the dialog then.
+bool DialogOpen();
 
 // The desktop the single-instance rendezvous is shared on. Headless runs are private to their
 // process unless the entry names one (the runner's --desktop NAME); the SDL host uses the X

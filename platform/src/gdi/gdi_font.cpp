@@ -1,5 +1,6 @@
 // gdi_font.cpp: the face source of desktop builds: the sans-serif face found with fontconfig,
-// opened with FreeType at the small system size. The glyph cache calls it once per glyph.
+// opened with FreeType at the small system size and rendered one bit deep (hinted for it), as
+// the handheld's own screen showed text. The glyph cache calls it once per glyph.
 #include "gdi/gdi_font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -69,7 +70,10 @@ bool Open(FontMetrics& metrics) {
 Glyph Render(char32_t code) {
     Glyph g;
     const FT_UInt index = FT_Get_Char_Index(openFace, code);
-    if (FT_Load_Glyph(openFace, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+    // Monochrome hinting and rendering: every pixel is ink or not, so text enlarged with the
+    // picture stays crisp and the picture is the same on every host.
+    if (FT_Load_Glyph(openFace, index, FT_LOAD_TARGET_MONO) != 0 ||
+        FT_Render_Glyph(openFace->glyph, FT_RENDER_MODE_MONO) != 0) {
         return g; // an empty, zero-advance glyph: the character is simply not shown
     }
     const FT_GlyphSlot slot = openFace->glyph;
@@ -77,8 +81,8 @@ Glyph Render(char32_t code) {
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
-    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO; // a face with bitmap strikes only
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+    const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY; // should a face give grey regardless
     if ((gray || mono) && bm.buffer != nullptr) {
         g.width = static_cast<int>(bm.width);
         g.rows = static_cast<int>(bm.rows);
@@ -86,9 +90,9 @@ Glyph Render(char32_t code) {
         for (int y = 0; y < g.rows; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < g.width; ++x) {
-                const unsigned v = gray ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255u;
-                g.coverage[static_cast<std::size_t>(y) * g.width + x] =
-                    static_cast<std::uint8_t>(v);
+                const bool on =
+                    gray ? row[x] >= face::kInkThreshold : ((row[x >> 3] >> (7 - (x & 7))) & 1);
+                g.coverage[static_cast<std::size_t>(y) * g.width + x] = on ? 255 : 0;
             }
         }
     }

@@ -8,7 +8,9 @@
 
 namespace vantrel::gdi {
 
-// An antialiased glyph as FreeType rendered it once: coverage 0..255, `rows` x `width`.
+// A one-bit glyph as its face source rendered it once: coverage 255 (ink) or 0, `rows` x `width`.
+// Text has no grey edges, so enlarged with the picture it stays crisp, and a host's own
+// smoothing never changes the game's picture.
 struct Glyph {
     int width = 0;
     int rows = 0;
@@ -38,6 +40,10 @@ void ResetFontForTesting(bool withoutFont);
 namespace face {
 // The handheld's small system font is 8 points at its 96 dots per inch: an 11-pixel em.
 inline constexpr int kPixelSize = 11;
+// A source that can only give grey coverage (the browser's canvas) counts a pixel as ink from
+// half coverage up: of every threshold this one comes closest to FreeType's own monochrome
+// rendering of the same face.
+inline constexpr unsigned kInkThreshold = 128;
 // Opens the face and fills its metrics; false when there is none.
 bool Open(FontMetrics& metrics);
 // Renders one code point; an empty, zero-advance glyph for one the face lacks.

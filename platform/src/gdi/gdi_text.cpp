@@ -1,5 +1,5 @@
 // gdi_text.cpp: text colours and mode, and DrawTextW: lines laid out in the system font, placed
-// by the format flags, clipped to the rectangle, and blended between text and background colour.
+// by the format flags, clipped to the rectangle, and inked one bit deep in the text colour.
 #include <windows.h>
 
 #include <algorithm>
@@ -112,15 +112,7 @@ void Layout(const std::vector<char32_t>& chars, UINT format, long long room,
     addHardLine(start, chars.size());
 }
 
-inline std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
-    const unsigned na = 255 - a;
-    const unsigned r = (((bg >> 16) & 0xFF) * na + ((fg >> 16) & 0xFF) * a + 127) / 255;
-    const unsigned g = (((bg >> 8) & 0xFF) * na + ((fg >> 8) & 0xFF) * a + 127) / 255;
-    const unsigned b = ((bg & 0xFF) * na + (fg & 0xFF) * a + 127) / 255;
-    return (r << 16) | (g << 8) | b;
-}
-
-// Blends one glyph with its pen at (penX, baseline), within `clip` (context coordinates, already
+// Inks one glyph with its pen at (penX, baseline), within `clip` (context coordinates, already
 // cut to the context's bounds).
 void DrawGlyph(Dc& dc, const Glyph& g, long long penX, long long baseline, const RECT& clip,
                std::uint32_t fg) {
@@ -138,13 +130,11 @@ void DrawGlyph(Dc& dc, const Glyph& g, long long penX, long long baseline, const
         const std::uint8_t* cov = g.coverage.data() + (y - gy) * g.width;
         std::uint32_t* row = dc.pixels + (y + dc.origin.y) * dc.width;
         for (long long x = x0; x < x1; ++x) {
-            const unsigned a = cov[x - gx];
-            if (a == 0) {
-                continue;
+            // One bit: ink is the text colour and the rest is left as it is (the opaque
+            // background already laid down, or what was there), never a grey between.
+            if (cov[x - gx] >= face::kInkThreshold) {
+                row[x + dc.origin.x] = fg;
             }
-            // Over the opaque background already laid down, or over what is there.
-            std::uint32_t& p = row[x + dc.origin.x];
-            p = Blend(p, fg, a);
         }
     }
     MarkDirty(dc, RECT{static_cast<LONG>(x0 + dc.origin.x), static_cast<LONG>(y0 + dc.origin.y),

@@ -1,7 +1,8 @@
 // host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
 // mouse button as the stylus, keys as virtual keys, and frames paced by our own clock. Calls SDL
-// and its layout, input, pacing and key companions; of the window system above it only
-// SetDesktopName, to say which desktop the window is on.
+// and its layout, input, pacing, key, icon, full-screen and settings companions; of the window
+// system above it only SetDesktopName, to say which desktop the window is on, and DialogOpen, as
+// Escape in a dialog is the dialog's.
 #include <vantrel/notice.h>
 #include <vantrel/sdl_host.h>
 
@@ -12,8 +13,10 @@
 #include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
+#include "hosts/host_sdl_settings.h"
 #include "hosts/host_sdl_target.h"
 #include "hosts/host_sdl_video.h"
+#include "hosts/host_sdl_window.h"
 #include "utf8.h"
 
 #include <SDL.h>
@@ -202,6 +205,7 @@ class SdlHost final : public Host {
     }
 
     void Close() override {
+        Remember();
         {
             std::lock_guard<std::mutex> lock(postMutex_);
             closed_ = true;
@@ -242,11 +246,20 @@ class SdlHost final : public Host {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
             usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight + sdl::kDecorationAllowance};
         }
-        int scale = sdl::ChooseScale(options_.scale, usable.w, usable.h);
+        settingsPath_ = sdl::SettingsPath();
+        const sdl::WindowSettings remembered = sdl::LoadSettings(settingsPath_, mayRemember_);
+        // --scale wins; then the factor the window was closed at, while the display still has
+        // room for it; then the largest that fits.
+        const int fits = sdl::ChooseScale(0, usable.w, usable.h);
+        int scale = options_.scale > 0                                 ? options_.scale
+                    : remembered.scale > 0 && remembered.scale <= fits ? remembered.scale
+                                                                       : fits;
+        const bool placed = remembered.placed && OnSomeDisplay(remembered.x, remembered.y);
         // Hidden while its icon and limits are set, then shown with the first frame.
         window_ =
-            SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             kScreenWidth * scale, kScreenHeight * scale,
+            SDL_CreateWindow(title_.c_str(), placed ? remembered.x : SDL_WINDOWPOS_UNDEFINED,
+                             placed ? remembered.y : SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
+                             kScreenHeight * scale,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             windowFailed_ = true;
@@ -255,10 +268,90 @@ class SdlHost final : public Host {
             return false;
         }
         windowId_ = SDL_GetWindowID(window_);
+        windowed_.scale = scale;
+        windowed_.placed = placed;
+        windowed_.x = remembered.x;
+        windowed_.y = remembered.y;
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
         ApplyIcon();
         target_.Attach(window_);
         return true;
+    }
+
+    // Whether a window's corner at (x, y) would be on one of the displays there are now.
+    static bool OnSomeDisplay(int x, int y) {
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && x >= bounds.x && y >= bounds.y &&
+                x < bounds.x + bounds.w - kScreenWidth / 2 &&
+                y < bounds.y + bounds.h - kScreenHeight / 2) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The window's factor and place while it is a window (full screen says nothing of either).
+    void TrackWindowed() {
+        if (window_ == nullptr || !shown_ || sdl::IsFullScreen(window_)) {
+            return;
+        }
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        // SDL reports where the picture's corner is but places a new window by its frame's:
+        // kept as the frame's, the window comes back exactly where it was.
+        int top = 0;
+        int left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+            x -= left;
+            y -= top;
+        }
+        windowed_.scale = target_.Layout().factor;
+        windowed_.placed = true;
+        windowed_.x = x;
+        windowed_.y = y;
+    }
+
+    // Written once, as the window closes; a start that made no window leaves the file alone, and
+    // so does one that found a file it could not read as its own.
+    void Remember() {
+        if (window_ == nullptr || remembered_ || !mayRemember_) {
+            return;
+        }
+        remembered_ = true;
+        TrackWindowed();
+        sdl::SaveSettings(settingsPath_, windowed_);
+    }
+
+    // F11 and Escape as the window's own keys; true when the game is not to see the key.
+    bool WindowKey(const SDL_KeyboardEvent& key) {
+        const bool full = sdl::IsFullScreen(window_);
+        if (key.type == SDL_KEYUP) {
+            if (key.keysym.sym == SDLK_ESCAPE && escapeTaken_) {
+                escapeTaken_ = false;
+                return true;
+            }
+            return key.keysym.sym == SDLK_F11;
+        }
+        switch (sdl::WindowKeyFor(key.keysym.sym, full, DialogOpen())) {
+        case sdl::WindowKey::ToggleFullScreen:
+            if (key.repeat == 0) {
+                if (!full) {
+                    TrackWindowed();
+                }
+                sdl::SetFullScreen(window_, !full);
+            }
+            return true;
+        case sdl::WindowKey::LeaveFullScreen:
+            escapeTaken_ = true;
+            sdl::SetFullScreen(window_, false);
+            return true;
+        case sdl::WindowKey::None:
+            break;
+        }
+        return false;
     }
 
     bool Fail(std::string& error, const std::string& reason) {
@@ -302,6 +395,9 @@ class SdlHost final : public Host {
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 target_.Resized(); // later pen positions already use the new size
+                TrackWindowed();
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                TrackWindowed();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 target_.NeedsWhole();
             }
@@ -316,6 +412,9 @@ class SdlHost final : public Host {
                    stylus_.Release(target_.Layout(), e.button.x, e.button.y, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (window_ != nullptr && WindowKey(e.key)) {
+                return false;
+            }
             if (unsigned key = sdl::VirtualKeyFor(e.key.keysym.sym); key != 0) {
                 event.kind =
                     e.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
@@ -380,6 +479,11 @@ class SdlHost final : public Host {
     sdl::WindowTarget target_;
     bool shown_ = false;
     bool windowFailed_ = false;
+    bool escapeTaken_ = false; // the Escape that left full screen: its release is ours too
+    std::string settingsPath_;
+    sdl::WindowSettings windowed_; // saved as the window closes
+    bool remembered_ = false;
+    bool mayRemember_ = false; // not over a file that was there and not ours
 
     sdl::Stylus stylus_;
     bool pendingClose_ = false; // the window could not be made: the next wait closes the game

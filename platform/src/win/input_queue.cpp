@@ -22,13 +22,57 @@ InputQueue& Queue() {
 } // namespace
 
 void InputQueue::Push(const HostEvent& event) {
-    if (event.kind == HostEvent::Kind::PenMove && !events_.empty() &&
-        events_.back().kind == HostEvent::Kind::PenMove) {
-        events_.back() = event;
-        return;
-    }
-    if (event.kind == HostEvent::Kind::PenMove && events_.size() >= kMaxEvents) {
-        return;
+    using Kind = HostEvent::Kind;
+    const unsigned key = event.virtualKey & 0xFF;
+    switch (event.kind) {
+    case Kind::PenDown:
+        droppingStroke_ = Full();
+        if (droppingStroke_) {
+            return;
+        }
+        break;
+    case Kind::PenMove:
+        if (droppingStroke_) {
+            return;
+        }
+        if (!events_.empty() && events_.back().kind == Kind::PenMove) {
+            events_.back() = event;
+            return;
+        }
+        if (Full()) {
+            return;
+        }
+        break;
+    case Kind::PenUp:
+        if (droppingStroke_) {
+            droppingStroke_ = false;
+            return;
+        }
+        break; // its press is queued or taken: always kept
+    case Kind::KeyDown:
+        if (Full()) {
+            droppedKeys_.set(key);
+            return;
+        }
+        droppedKeys_.reset(key);
+        break;
+    case Kind::KeyUp:
+        if (droppedKeys_.test(key)) {
+            droppedKeys_.reset(key);
+            return;
+        }
+        break;
+    case Kind::Close:
+        if (closeQueued_) {
+            return;
+        }
+        closeQueued_ = true;
+        break;
+    default:
+        if (Full()) {
+            return;
+        }
+        break;
     }
     events_.push_back(event);
 }
@@ -39,6 +83,9 @@ bool InputQueue::Pop(HostEvent& event) {
     }
     event = events_.front();
     events_.pop_front();
+    if (event.kind == HostEvent::Kind::Close) {
+        closeQueued_ = false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 // queue and the menu bar's popup.
 #include <windows.h>
 
+#include "win/single_instance.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
@@ -211,12 +212,18 @@ void ConsumeHostEvent(const HostEvent& e) {
         }
         break;
     case HostEvent::Kind::BringToFront:
+        TakeFrontRequest(); // a request from now on asks again
         TheHost().BringToFront();
         if (s.windows.Find(s.main) != nullptr) {
             SetForegroundWindow(AsHwnd(s.main));
         }
         break;
     case HostEvent::Kind::PostToMain:
+        // A command comes as the menu's would, and the menu gives none while a modal box or a
+        // menu is up (so a script cannot open an About box inside the About box).
+        if (e.message == WM_COMMAND && (!s.modal.empty() || OpenPopup() != 0)) {
+            break;
+        }
         if (s.windows.Find(s.main) != nullptr) {
             Post(AsHwnd(s.main), static_cast<UINT>(e.message), static_cast<WPARAM>(e.wParam),
                  static_cast<LPARAM>(e.lParam));

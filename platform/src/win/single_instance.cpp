@@ -1,69 +1,109 @@
-// single_instance.cpp: the desktop rendezvous. The first instance listens on a Unix domain
-// socket in a directory only its user can reach; a second start connects to it to learn that
-// the window exists, and sends one fixed request to bring it to the front. A background thread
-// serves the socket and hands requests to the host thread-safely. Nothing here is reachable
-// from the network (AF_UNIX only).
+// single_instance.cpp: the desktop rendezvous. Each name (user, desktop, class and title) has a
+// lock file and a socket in the private folder. FindWindowW takes the lock: whoever holds it is
+// the one instance, or is about to be, and alone binds the socket, once its window exists. A
+// start that finds the lock taken waits (a bounded time) until the holder listens, then sends it
+// one fixed request. Nothing here is reachable from the network (AF_UNIX only).
 #include "win/input_queue.h"
 #include "win/single_instance.h"
 
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
-#include "win/win_state.h"
 #include "utf8.h"
+#include "win/instance_place.h"
+#include "win/win_state.h"
 
 namespace vantrel::win {
 namespace {
 
 // Stand-ins for other processes' windows: a kind of their own, refused by every window call.
 constexpr auto kProxyKind = static_cast<HandleKind>(15);
+// How long a second start waits for the lock's holder to listen. A holder that never does (it
+// hangs, or cannot bind) still counts as the running copy.
+constexpr auto kFindWait = std::chrono::seconds(5);
+// How long a bring-to-front keeps trying a listener whose backlog is full.
+constexpr auto kFrontWait = std::chrono::seconds(1);
+constexpr auto kRetryPause = std::chrono::milliseconds(5);
+constexpr int kBacklog = 64;
 
 struct Proxy {
     std::string path;
 };
 
 struct Published {
-    pid_t owner = 0; // the process that listens; a forked child only lets go of its copies
     std::uintptr_t window = 0;
+    std::string key;
     std::string path;
-    ino_t inode = 0;
-    int listenFd = -1;
-    int stopPipe[2] = {-1, -1};
-    std::thread thread;
+    std::unique_ptr<InstanceListener> listener;
 };
 
-void StopListening(Published& p);
+// One bring-to-front waits for the window system at a time; the rest join it.
+std::atomic<bool> frontPending{false};
 
 struct Rendezvous {
-    std::string desktop; // empty: private to this process
+    pid_t pid = getpid();
+    std::string desktop;              // empty: private to this process
+    std::map<std::string, int> locks; // name -> its lock file, held by this process
     std::unique_ptr<Published> published;
     HandleTable<Proxy> proxies{kProxyKind};
     std::map<std::string, std::uintptr_t> proxyByPath;
-    // A program that ends with its window still published stops the listener on the way out.
+    bool warned = false;
+
+    // A program that ends with its window still published withdraws it on the way out.
     ~Rendezvous() {
+        AdoptIfForked();
         if (published) {
-            StopListening(*published);
+            published->listener.reset();
+            unlink(published->path.c_str());
+        }
+        for (auto& [key, fd] : locks) {
+            close(fd);
+        }
+    }
+
+    // In a forked copy the locks, the listener and the socket stay the parent's.
+    void AdoptIfForked() {
+        if (pid == getpid()) {
+            return;
+        }
+        pid = getpid();
+        for (auto& [key, fd] : locks) {
+            close(fd); // the parent's descriptor keeps the lock
+        }
+        locks.clear();
+        if (published) {
+            InstanceListener::Abandon(std::move(published->listener));
+            published.reset();
         }
     }
 };
 
 Rendezvous& R() {
     static Rendezvous r;
+    r.AdoptIfForked();
     return r;
+}
+
+// Why single instance is off, once a process, then going on alone.
+void Warn(const std::string& problem) {
+    Rendezvous& r = R();
+    if (!r.warned) {
+        r.warned = true;
+        std::fprintf(stderr, "vantrel: running without single instance: %s\n", problem.c_str());
+    }
 }
 
 std::uint64_t Fnv1a(const std::string& s) {
@@ -74,26 +114,32 @@ std::uint64_t Fnv1a(const std::string& s) {
     return h;
 }
 
-// A directory of this user's alone: owned by it, a real directory, no access for others.
-bool PrivateDirectory(const std::string& dir) {
-    struct stat st;
-    if (dir.empty() || lstat(dir.c_str(), &st) != 0) {
+struct Names {
+    std::string key;    // "vantrel-<hash>"
+    std::string lock;   // its lock file
+    std::string socket; // its socket
+};
+
+// The name's files; false (said once) when no safe folder can be had. The name the user types
+// is hashed, never used as a path.
+bool NamesFor(const std::u16string& className, const std::u16string& title, Names& names) {
+    Rendezvous& r = R();
+    if (r.desktop.empty()) {
         return false;
     }
-    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-}
-
-std::string RendezvousDirectory() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        if (runtime[0] == '/' && PrivateDirectory(runtime)) {
-            return runtime;
-        }
+    InstancePlace place = FindInstancePlace();
+    if (place.folder.empty()) {
+        Warn(place.problem);
+        return false;
     }
-    std::string fallback = "/tmp/vantrel-" + std::to_string(geteuid());
-    if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {};
-    }
-    return PrivateDirectory(fallback) ? fallback : std::string{};
+    std::string key = r.desktop + '\0' + Utf8FromUtf16(className) + '\0' + Utf8FromUtf16(title);
+    char hashed[32];
+    std::snprintf(hashed, sizeof(hashed), "vantrel-%016llx",
+                  static_cast<unsigned long long>(Fnv1a(key)));
+    names.key = hashed;
+    names.lock = place.folder + "/" + names.key + ".lock";
+    names.socket = place.folder + "/" + names.key + ".sock";
+    return true;
 }
 
 bool MakeAddress(const std::string& path, sockaddr_un& addr) {
@@ -106,7 +152,7 @@ bool MakeAddress(const std::string& path, sockaddr_un& addr) {
     return true;
 }
 
-// Connects without waiting; -1 with errno set when nobody listens there.
+// Connects without waiting; -1 with errno set when nobody listens there (or its backlog is full).
 int ConnectTo(const std::string& path) {
     sockaddr_un addr;
     if (!MakeAddress(path, addr)) {
@@ -126,240 +172,72 @@ int ConnectTo(const std::string& path) {
     return fd;
 }
 
-// A socket left behind by a run that crashed: nobody listens on it any more.
-void RemoveIfStale(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid()) {
-        unlink(path.c_str());
+enum class Lock { Taken, HeldElsewhere, Failed };
+
+// Takes the name's lock without waiting; the lock goes with the process if it ends.
+Lock TakeLock(const Names& names) {
+    Rendezvous& r = R();
+    if (r.locks.count(names.key) != 0) {
+        return Lock::Taken;
     }
-}
-
-long long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-void Listen(Published* p, Host* host) {
-    for (;;) {
-        pollfd fds[2] = {{p->listenFd, POLLIN, 0}, {p->stopPipe[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) {
-            return;
-        }
-        if ((fds[0].revents & POLLIN) == 0) {
+    int fd = open(names.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Warn(names.lock + " cannot be opened (" + std::strerror(errno) + ")");
+        return Lock::Failed;
+    }
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        if (e == EINTR) {
             continue;
-        }
-        int fd = accept4(p->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        if (ServeConnection(fd, geteuid()) == Served::BringToFront) {
-            HostEvent e;
-            e.kind = HostEvent::Kind::BringToFront;
-            QueueInput(e);
-            host->Wake();
         }
         close(fd);
+        if (e == EWOULDBLOCK) {
+            return Lock::HeldElsewhere;
+        }
+        Warn(names.lock + " cannot be locked (" + std::strerror(e) + ")");
+        return Lock::Failed;
+    }
+    r.locks[names.key] = fd;
+    return Lock::Taken;
+}
+
+void DropLock(const std::string& key) {
+    Rendezvous& r = R();
+    auto it = r.locks.find(key);
+    if (it != r.locks.end()) {
+        close(it->second);
+        r.locks.erase(it);
     }
 }
 
-void StopListening(Published& p) {
-    if (p.owner != getpid()) {
-        // A forked copy: the listener thread and the socket belong to the parent. The copy's
-        // thread object names no thread here; it is left behind rather than joined.
-        // Never freed, not even at exit, so the copies stay reachable to a leak checker.
-        static auto* leftBehind = new std::vector<std::thread*>;
-        if (p.thread.joinable()) {
-            leftBehind->push_back(new std::thread(std::move(p.thread)));
-        }
-        for (int fd : {p.listenFd, p.stopPipe[0], p.stopPipe[1]}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
-        return;
-    }
-    if (p.stopPipe[1] >= 0) {
-        char c = 'x';
-        (void)!write(p.stopPipe[1], &c, 1);
-    }
-    if (p.thread.joinable()) {
-        p.thread.join();
-    }
-    for (int fd : {p.listenFd, p.stopPipe[0], p.stopPipe[1]}) {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    struct stat st;
-    if (!p.path.empty() && lstat(p.path.c_str(), &st) == 0 && st.st_ino == p.inode) {
-        unlink(p.path.c_str());
-    }
-}
-
-// Binds the rendezvous socket, replacing a stale one; -1 when another instance holds it.
-int BindListener(const std::string& path, ino_t& inode) {
+// Only the lock's holder gets here, so whatever sits at the socket's name (in a folder of this
+// user's alone) is a leftover of this user's own: it goes, and the socket takes its place.
+int BindListener(const std::string& path) {
     sockaddr_un addr;
     if (!MakeAddress(path, addr)) {
+        Warn(path + " is too long a path for a socket");
         return -1;
     }
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            return -1;
-        }
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
-            struct stat st;
-            if (listen(fd, 8) == 0 && lstat(path.c_str(), &st) == 0) {
-                inode = st.st_ino;
-                return fd;
-            }
-            close(fd);
-            return -1;
-        }
-        int saved = errno;
-        close(fd);
-        if (saved != EADDRINUSE) {
-            return -1;
-        }
-        int probe = ConnectTo(path);
-        if (probe >= 0) {
-            close(probe); // a live instance: it keeps the name
-            return -1;
-        }
-        if (errno != ECONNREFUSED) {
-            return -1;
-        }
-        RemoveIfStale(path);
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        unlink(path.c_str());
     }
-    return -1;
-}
-
-} // namespace
-
-Served ServeConnection(int fd, uid_t owner) {
-    ucred cred{};
-    socklen_t len = sizeof(cred);
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != owner) {
-        return Served::WrongUser;
-    }
-    char buffer[kBringToFrontRequestSize + 1];
-    std::size_t got = 0;
-    long long deadline = NowMs() + kRequestTimeoutMs;
-    // Reads until the peer is done, one byte more than the request at most.
-    for (;;) {
-        long long left = deadline - NowMs();
-        if (left <= 0) {
-            return Served::TooSlow;
-        }
-        pollfd pfd{fd, POLLIN, 0};
-        int ready = poll(&pfd, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0) {
-            return Served::TooSlow;
-        }
-        ssize_t n = recv(fd, buffer + got, sizeof(buffer) - got, MSG_DONTWAIT);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR) {
-                continue;
-            }
-            return Served::Malformed;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-        if (got > kBringToFrontRequestSize) {
-            return Served::Oversized;
-        }
-    }
-    return JudgeRequest(buffer, got);
-}
-
-Served JudgeRequest(const char* bytes, std::size_t size) {
-    if (size > kBringToFrontRequestSize) {
-        return Served::Oversized;
-    }
-    if (size != kBringToFrontRequestSize ||
-        std::memcmp(bytes, kBringToFrontRequest, kBringToFrontRequestSize) != 0) {
-        return Served::Malformed;
-    }
-    return Served::BringToFront;
-}
-
-std::string RendezvousPath(const std::u16string& className, const std::u16string& title) {
-    Rendezvous& r = R();
-    if (r.desktop.empty()) {
-        return {};
-    }
-    std::string dir = RendezvousDirectory();
-    if (dir.empty()) {
-        return {};
-    }
-    std::string key = r.desktop + '\0' + Utf8FromUtf16(className) + '\0' + Utf8FromUtf16(title);
-    char name[40];
-    std::snprintf(name, sizeof(name), "/vantrel-%016llx.sock",
-                  static_cast<unsigned long long>(Fnv1a(key)));
-    return dir + name;
-}
-
-void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16string& title) {
-    Rendezvous& r = R();
-    if (r.published) {
-        return; // one window a process: the main window
-    }
-    std::string path = RendezvousPath(className, title);
-    if (path.empty()) {
-        return;
-    }
-    auto p = std::make_unique<Published>();
-    p->owner = getpid();
-    p->window = HandleValue(hwnd);
-    p->path = path;
-    p->listenFd = BindListener(path, p->inode);
-    if (p->listenFd < 0) {
-        p->path.clear();
-        return;
-    }
-    if (pipe2(p->stopPipe, O_CLOEXEC) != 0) {
-        StopListening(*p);
-        return;
-    }
-    p->thread = std::thread(Listen, p.get(), &TheHost());
-    r.published = std::move(p);
-}
-
-void WithdrawWindow(HWND hwnd) {
-    Rendezvous& r = R();
-    if (!r.published || r.published->window != HandleValue(hwnd)) {
-        return;
-    }
-    StopListening(*r.published);
-    r.published.reset();
-}
-
-HWND FindPublishedWindow(const std::u16string& className, const std::u16string& title) {
-    Rendezvous& r = R();
-    std::string path = RendezvousPath(className, title);
-    if (path.empty()) {
-        return nullptr;
-    }
-    int fd = ConnectTo(path);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        if (errno == ECONNREFUSED) {
-            RemoveIfStale(path);
-        }
-        return nullptr;
+        Warn(std::string("cannot make a socket (") + std::strerror(errno) + ")");
+        return -1;
     }
-    close(fd); // a connection that says nothing is ignored by the listener
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        listen(fd, kBacklog) != 0) {
+        Warn(path + " cannot be listened on (" + std::strerror(errno) + ")");
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+HWND ProxyFor(const std::string& path) {
+    Rendezvous& r = R();
     auto it = r.proxyByPath.find(path);
     if (it != r.proxyByPath.end() && r.proxies.Find(it->second) != nullptr) {
         return AsHwnd(it->second);
@@ -372,19 +250,133 @@ HWND FindPublishedWindow(const std::u16string& className, const std::u16string& 
     return AsHwnd(h);
 }
 
+} // namespace
+
+void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16string& title) {
+    Rendezvous& r = R();
+    Names names;
+    if (r.published || !NamesFor(className, title, names)) {
+        return; // one window a process: the main window
+    }
+    // A window made without a find first takes the name now, if it is free.
+    if (TakeLock(names) != Lock::Taken) {
+        return;
+    }
+    for (auto it = r.locks.begin(); it != r.locks.end();) {
+        if (it->first != names.key) {
+            close(it->second); // names found free for windows never made
+            it = r.locks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // If no socket can be had the lock stays held: the name is still taken, so a second start
+    // waits and then ends rather than making a second window.
+    int fd = BindListener(names.socket);
+    if (fd < 0) {
+        return;
+    }
+    Host* host = &TheHost();
+    auto listener = InstanceListener::Start(fd, geteuid(), [host] {
+        if (!frontPending.exchange(true)) {
+            HostEvent e;
+            e.kind = HostEvent::Kind::BringToFront;
+            QueueInput(e);
+            host->Wake();
+        }
+    });
+    if (!listener) {
+        unlink(names.socket.c_str());
+        Warn("cannot start the single-instance listener");
+        return;
+    }
+    auto p = std::make_unique<Published>();
+    p->window = HandleValue(hwnd);
+    p->key = names.key;
+    p->path = names.socket;
+    p->listener = std::move(listener);
+    r.published = std::move(p);
+}
+
+void WithdrawWindow(HWND hwnd) {
+    Rendezvous& r = R();
+    if (!r.published || r.published->window != HandleValue(hwnd)) {
+        return;
+    }
+    r.published->listener.reset();
+    // The socket goes before the lock, so the next holder never meets it.
+    unlink(r.published->path.c_str());
+    std::string key = r.published->key;
+    r.published.reset();
+    DropLock(key);
+    frontPending = false;
+}
+
+HWND FindPublishedWindow(const std::u16string& className, const std::u16string& title) {
+    Names names;
+    if (!NamesFor(className, title, names)) {
+        return nullptr;
+    }
+    auto deadline = std::chrono::steady_clock::now() + kFindWait;
+    for (;;) {
+        switch (TakeLock(names)) {
+        case Lock::Taken: // the first: no window anywhere, and none can appear until ours
+        case Lock::Failed:
+            return nullptr;
+        case Lock::HeldElsewhere:
+            break;
+        }
+        int fd = ConnectTo(names.socket);
+        if (fd >= 0) {
+            close(fd); // a connection that says nothing is dropped by the listener
+            return ProxyFor(names.socket);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return ProxyFor(names.socket);
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
 bool BringPublishedToFront(HWND proxy) {
     const Proxy* p = R().proxies.Find(HandleValue(proxy));
     if (p == nullptr) {
         return false;
     }
-    int fd = ConnectTo(p->path);
-    if (fd < 0) {
-        return false;
+    auto deadline = std::chrono::steady_clock::now() + kFrontWait;
+    int fd = -1;
+    while ((fd = ConnectTo(p->path)) < 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kRetryPause);
     }
+    // A fresh, empty socket buffer takes the short request whole.
     ssize_t n = send(fd, kBringToFrontRequest, kBringToFrontRequestSize, MSG_NOSIGNAL);
     shutdown(fd, SHUT_WR);
     close(fd);
     return n == static_cast<ssize_t>(kBringToFrontRequestSize);
+}
+
+void TakeFrontRequest() {
+    frontPending = false;
+}
+
+void ForgetFoundNames() {
+    Rendezvous& r = R();
+    for (auto it = r.locks.begin(); it != r.locks.end();) {
+        if (!r.published || it->first != r.published->key) {
+            close(it->second);
+            it = r.locks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::string RendezvousPath(const std::u16string& className, const std::u16string& title) {
+    Names names;
+    return NamesFor(className, title, names) ? names.socket : std::string();
 }
 
 } // namespace vantrel::win
@@ -392,8 +384,11 @@ bool BringPublishedToFront(HWND proxy) {
 namespace vantrel {
 
 void SetDesktopName(const std::string& name) {
-    // The name picks the socket; anything the user types is hashed, never used as a path.
-    win::R().desktop = name;
+    win::Rendezvous& r = win::R();
+    if (r.desktop != name) {
+        win::ForgetFoundNames();
+    }
+    r.desktop = name;
 }
 
 } // namespace vantrel

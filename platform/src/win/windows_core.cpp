@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -14,7 +15,8 @@
 namespace vantrel::win {
 
 namespace {
-Host* currentHost = nullptr;
+// Read by PostInput from other threads too.
+std::atomic<Host*> currentHost = nullptr;
 } // namespace
 
 System& Sys() {
@@ -221,6 +223,11 @@ std::size_t LiveWindows() {
     return win::Sys().windows.Live();
 }
 
+bool DialogOpen() {
+    win::System& s = win::Sys();
+    return !s.modal.empty() && s.windows.Find(s.modal.back()) != nullptr;
+}
+
 HWND MainWindow() {
     win::System& s = win::Sys();
     return s.windows.Find(s.main) != nullptr ? win::AsHwnd(s.main) : nullptr;
@@ -237,6 +244,7 @@ void ResetWindowSystem() {
         win::WithdrawWindow(win::AsHwnd(h));
         s.windows.Remove(h);
     }
+    win::ForgetFoundNames();
     // Then every field goes back to its first value at once, so none can be missed; the window
     // table alone carries over, so that a handle from before the reset stays refused.
     HandleTable<win::Window> windows = std::move(s.windows);

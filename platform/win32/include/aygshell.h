@@ -15,6 +15,13 @@ extern "C" {
 BOOL WINAPI CeSetForegroundWindow(HWND hwnd);
 #define SetForegroundWindow CeSetForegroundWindow
 
+// A new surface on the handheld draws text in the handheld's small system font; the desktop's
+// default font is more than twice as wide, and "Point" and "LV20" would not fit the 30 pixels of
+// their boxes. Text drawn in a surface's default font goes through this translation, which sets
+// it in the handheld's font instead (platform/win32/system_font.cpp).
+int WINAPI CeDrawTextW(HDC surface, LPCWSTR text, int length, LPRECT rect, UINT format);
+#define DrawTextW CeDrawTextW
+
 #ifdef __cplusplus
 }
 #endif

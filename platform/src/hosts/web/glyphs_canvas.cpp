@@ -1,7 +1,8 @@
 // glyphs_canvas.cpp: the web build's glyph source. The browser has the fonts, so each glyph is
 // drawn once with the page's canvas (fillText of the sans-serif face at the handheld's small size
-// into an offscreen canvas) and read back as coverage for the drawing layer's glyph cache. Takes
-// the place of gdi_font.cpp in the web target (cmake/targets/web.cmake).
+// into an offscreen canvas) and read back, its alpha cut to one bit at half coverage, for the
+// drawing layer's glyph cache: the page shows the same crisp, grey-free text as the desktop.
+// Takes the place of gdi_font.cpp in the web target (cmake/targets/web.cmake).
 #include "gdi/gdi_font.h"
 
 #include <emscripten.h>
@@ -59,8 +60,9 @@ EM_JS(void, vantrel_glyph_measure, (int code, int maxSide, int* box), {
     g.pending = {text: text, x0: x0, y0: y0, width: width, rows: rows};
 });
 
-// Draws the measured code point and writes its coverage, rows x width bytes, into out.
-EM_JS(void, vantrel_glyph_draw, (unsigned char* out), {
+// Draws the measured code point and writes its ink, rows x width bytes of 255 (alpha from
+// `threshold` up) or 0, into out.
+EM_JS(void, vantrel_glyph_draw, (unsigned char* out, int threshold), {
     var g = Module.vantrelGlyphs;
     var p = g.pending;
     if (p === null || p.width === 0) {
@@ -79,7 +81,7 @@ EM_JS(void, vantrel_glyph_draw, (unsigned char* out), {
     c.fillText(p.text, -p.x0, -p.y0);
     var pixels = c.getImageData(0, 0, p.width, p.rows).data;
     for (var i = 0; i < p.width * p.rows; ++i) {
-        HEAPU8[out + i] = pixels[i * 4 + 3];
+        HEAPU8[out + i] = pixels[i * 4 + 3] >= threshold ? 255 : 0;
     }
 });
 // clang-format on
@@ -115,7 +117,7 @@ Glyph Render(char32_t code) {
     g.advance = box[4] < 0 ? 0 : box[4];
     if (g.width > 0 && g.rows > 0) {
         g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
-        vantrel_glyph_draw(g.coverage.data());
+        vantrel_glyph_draw(g.coverage.data(), static_cast<int>(kInkThreshold));
     } else {
         g.width = 0;
         g.rows = 0;

@@ -14,6 +14,8 @@ var LibraryVantrelWeb = {
         image: null,
         queue: [],
         maxQueued: 4096,
+        droppingStroke: false, // the press of the stroke under way was dropped
+        droppedKeys: {},       // key -> its press was dropped
         waiting: null, // while the program waits for input: {wakeUp, timer, done, scheduled}
         idle: false,   // the program has taken all its input and waits for more, without limit
         pen: null,     // the pointer of the stroke in progress
@@ -34,10 +36,8 @@ var LibraryVantrelWeb = {
             if (VantrelWeb.ended) {
                 return;
             }
-            // The window system collapses moves that pile up behind a long animation; here the
-            // queue is only kept bounded.
-            if (q.length < VantrelWeb.maxQueued) {
-                q.push(record);
+            if (!VantrelWeb.keep(record)) {
+                return;
             }
             var waiting = VantrelWeb.waiting;
             if (waiting !== null && !waiting.scheduled) {
@@ -45,6 +45,53 @@ var LibraryVantrelWeb = {
                 waiting.scheduled = true;
                 safeSetTimeout(function() { VantrelWeb.resume(waiting); }, 0);
             }
+        },
+
+        // Puts the record in the queue or drops it; true when it is queued. Moves that pile up
+        // behind a long animation collapse into the latest one. Once the queue is full, what
+        // comes is dropped whole: a press with all of its stroke, a key press with its release.
+        // The release of a queued press is always kept (never a press without its release).
+        keep: function(record) {
+            var w = VantrelWeb;
+            var q = w.queue;
+            var full = q.length >= w.maxQueued;
+            var kind = record[0];
+            if (kind === w.PEN_DOWN) {
+                w.droppingStroke = full;
+                if (full) {
+                    return false;
+                }
+            } else if (kind === w.PEN_MOVE) {
+                if (w.droppingStroke) {
+                    return false;
+                }
+                if (q.length > 0 && q[q.length - 1][0] === w.PEN_MOVE) {
+                    q[q.length - 1] = record;
+                    return true;
+                }
+                if (full) {
+                    return false;
+                }
+            } else if (kind === w.PEN_UP) {
+                if (w.droppingStroke) {
+                    w.droppingStroke = false;
+                    return false;
+                }
+            } else if (kind === w.KEY_DOWN) {
+                w.droppedKeys[record[3]] = full;
+                if (full) {
+                    return false;
+                }
+            } else if (kind === w.KEY_UP) {
+                if (w.droppedKeys[record[3]]) {
+                    w.droppedKeys[record[3]] = false;
+                    return false;
+                }
+            } else if (full) {
+                return false;
+            }
+            q.push(record);
+            return true;
         },
 
         resume: function(waiting) {
@@ -175,8 +222,23 @@ var LibraryVantrelWeb = {
         window.addEventListener('keyup', function(event) { w.onKey(false, event); });
         // For tests and tools: whether the program has caught up with its input.
         Module['vantrelStatus'] = function() {
+            // unreleased: queued presses with no release queued after them (at most the press of
+            // a pen still down).
+            var unreleased = 0;
+            var held = false;
+            for (var i = 0; i < w.queue.length; ++i) {
+                var kind = w.queue[i][0];
+                if (kind === w.PEN_DOWN) {
+                    unreleased += held ? 1 : 0;
+                    held = true;
+                } else if (kind === w.PEN_UP) {
+                    held = false;
+                }
+            }
+            unreleased += held && w.pen === null ? 1 : 0;
             return {idle: w.idle, queued: w.queue.length, ended: w.ended, presents: w.presents,
-                    lastPresentMs: w.lastPresentMs};
+                    lastPresentMs: w.lastPresentMs, unreleased: unreleased,
+                    maxQueued: w.maxQueued};
         };
         return 1;
     },

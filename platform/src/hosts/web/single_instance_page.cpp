@@ -17,6 +17,10 @@ bool BringPublishedToFront(HWND) {
     return false;
 }
 
+void TakeFrontRequest() {}
+
+void ForgetFoundNames() {}
+
 } // namespace vantrel::win
 
 namespace vantrel {

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# desktop_starts.sh VANTREL: twenty desktop starts at once, under a private Xvfb, leave exactly
+# one window; the other nineteen end with 0, and the one left closes with 0 on SIGTERM. Three
+# trials. Exits 77 (skipped) without Xvfb and xdotool.
+set -euo pipefail
+
+vantrel=${1:?usage: desktop_starts.sh VANTREL}
+for tool in Xvfb xdotool flock; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is missing (Debian packages: xvfb xdotool)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+pids=()
+cleanup() {
+  for pid in "${pids[@]}" $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+windows() { xdotool search --name '^Vantrel$' 2>/dev/null | wc -l; }
+
+for trial in 1 2 3; do
+  # Each start waits for a shared lock on the gate while this script holds it alone; letting go
+  # lets all twenty go at once.
+  gate=$work/gate
+  exec 4>"$gate"
+  flock -x 4
+  pids=()
+  for i in $(seq 20); do
+    (flock -s "$gate" true; exec "$vantrel" --scale 1 --frame-ms 0) >"$work/$i.out" 2>&1 4>&- &
+    pids+=($!)
+  done
+  sleep 0.2 # every start is at the gate
+  exec 4>&-
+  # Nineteen end by themselves, with 0 and nothing said.
+  ended=0
+  winner=
+  for _ in $(seq 400); do
+    ended=0
+    winner=
+    for i in "${!pids[@]}"; do
+      if kill -0 "${pids[$i]}" 2>/dev/null; then
+        winner=$i
+      else
+        ended=$((ended + 1))
+      fi
+    done
+    [ "$ended" -ge 19 ] && break
+    sleep 0.05
+  done
+  [ "$ended" -eq 19 ] || fail "trial $trial: $((20 - ended)) starts still run"
+  for i in "${!pids[@]}"; do
+    [ "$i" = "$winner" ] && continue
+    status=0
+    wait "${pids[$i]}" || status=$?
+    [ "$status" -eq 0 ] || fail "trial $trial: a second start ended with $status: $(cat "$work/$((i + 1)).out")"
+    # (A leak checker's own summary of its suppressions may stand there; the program says nothing.)
+    ! grep -q '^vantrel:' "$work/$((i + 1)).out" ||
+      fail "trial $trial: a second start said $(cat "$work/$((i + 1)).out")"
+  done
+  count=0
+  for _ in $(seq 100); do
+    count=$(windows)
+    [ "$count" -ge 1 ] && break
+    sleep 0.05
+  done
+  [ "$count" -eq 1 ] || fail "trial $trial: $count windows"
+  kill -TERM "${pids[$winner]}"
+  status=0
+  wait "${pids[$winner]}" || status=$?
+  [ "$status" -eq 0 ] || fail "trial $trial: the window ended with $status on SIGTERM"
+  [ -z "$(ls "$XDG_RUNTIME_DIR/vantrel" | grep '\.sock$' || true)" ] || fail "trial $trial: the socket stayed"
+  pids=()
+  echo "ok: trial $trial leaves one window"
+done
