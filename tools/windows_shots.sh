@@ -51,6 +51,9 @@ screen_w=320
 screen_h=360
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix
+# Wine keeps its server's socket folder under TMPDIR: inside the work folder, it goes with it.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
 export WINEDEBUG=-all
 export XDG_CACHE_HOME=$work/cache

@@ -23,6 +23,9 @@ fi
 
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix
+# Wine keeps its server's socket folder under TMPDIR: inside the work folder, it goes with it.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
 export WINEDEBUG=-all
 # Nothing from an earlier run: the prefix and every cache start empty, as on a fresh machine.
