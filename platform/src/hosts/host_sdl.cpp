@@ -1,8 +1,8 @@
 // host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
-// mouse button as the stylus, keys as virtual keys, and frames paced by our own clock. Calls SDL
-// and its layout, input, pacing, key, icon, full-screen and settings companions; of the window
-// system above it only SetDesktopName, to say which desktop the window is on, and DialogOpen, as
-// Escape in a dialog is the dialog's.
+// mouse button as the stylus, keys as virtual keys; the window system paces the frames. Calls SDL
+// and its video, target, layout, input, key, icon, full-screen and settings companions; of the
+// window system above it only SetDesktopName, to say which desktop the window is on, and
+// DialogOpen, as Escape in a dialog is the dialog's.
 #include <vantrel/notice.h>
 #include <vantrel/sdl_host.h>
 
