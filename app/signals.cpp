@@ -1,6 +1,6 @@
 // signals.cpp: the signals that close the game. They are blocked everywhere and taken by one
 // thread with sigwait, so nothing runs in a signal handler and the window system hears of them
-// only through the host's PostFromAnyThread.
+// only through PostInput.
 #include "app/signals.h"
 
 #include <csignal>
@@ -9,6 +9,8 @@
 
 #include <pthread.h>
 #include <unistd.h>
+
+#include <vantrel/window.h>
 
 namespace vantrel {
 namespace {
@@ -26,10 +28,11 @@ sigset_t CloseSignals() {
     return set;
 }
 
-void PostClose(Host& host) {
+// The run's host is the current one, which PostInput wakes.
+void PostClose(Host&) {
     HostEvent e;
     e.kind = HostEvent::Kind::Close;
-    host.PostFromAnyThread(e);
+    PostInput(e);
 }
 
 void Watch(sigset_t set) {

@@ -2,6 +2,7 @@
 // neither; touches only what the frame moves or highlights, then the digits and the present.
 #include "display/frame_painter.h"
 
+#include "display/gem_corner.h"
 #include "display/layout.h"
 #include "display/score_digits.h"
 #include "display/strip_copy.h"
@@ -21,7 +22,6 @@ static int CellInVisitingOrder(int step) {
 static void DrawSwapFrame(void) {
     int first = GameState.firstCell;
     int second = GameState.secondCell;
-    int offset = GameState.swapOffset;
     if (first != NO_CELL && second != NO_CELL) {
         CopyWhiteOverCell(first);
         CopyWhiteOverCell(second);
@@ -32,21 +32,12 @@ static void DrawSwapFrame(void) {
     }
     for (int step = 0; step < BOARD_CELLS; step++) {
         int cell = CellInVisitingOrder(step);
-        int direction;
-        if (cell == first) {
-            direction = 1;
-        } else if (cell == second) {
-            direction = -1;
-        } else {
+        if (cell != first && cell != second) {
             continue;
         }
-        int left = CellLeft(cell);
-        int top = CellTop(cell);
-        if (distance == 1) {
-            left += direction * offset;
-        } else {
-            top += direction * offset;
-        }
+        int left;
+        int top;
+        GemCorner(cell, 0, &left, &top);
         CopyGem(GameState.Board[cell], left, top);
     }
 }
@@ -86,8 +77,11 @@ static void DrawFallFrame(void) {
             if (kind == 0) {
                 emptyMet = 1;
             } else if (emptyMet) {
+                int left;
+                int top;
+                GemCorner(cell, emptyMet, &left, &top);
                 CopyWhiteOverCell(cell);
-                CopyGem(kind, CellLeft(cell), CellTop(cell) + offset);
+                CopyGem(kind, left, top);
             }
         }
         if (emptyMet) {

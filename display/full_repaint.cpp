@@ -2,6 +2,7 @@
 // writes neither; makes and deletes one pen and one brush per call and nothing else.
 #include "display/full_repaint.h"
 
+#include "display/gem_corner.h"
 #include "display/layout.h"
 #include "display/score_digits.h"
 #include "display/strip_copy.h"
@@ -34,7 +35,10 @@ static void DrawFallingBoard(void) {
             if (kind == 0) {
                 emptyMet = 1;
             } else {
-                CopyGem(kind, CellLeft(cell), CellTop(cell) + (emptyMet ? offset : 0));
+                int left;
+                int top;
+                GemCorner(cell, emptyMet, &left, &top);
+                CopyGem(kind, left, top);
             }
         }
         if (emptyMet) {
@@ -44,25 +48,11 @@ static void DrawFallingBoard(void) {
 }
 
 static void DrawCell(int cell) {
-    int left = CellLeft(cell);
-    int top = CellTop(cell);
+    int left;
+    int top;
     int kind = GameState.Board[cell];
+    GemCorner(cell, 0, &left, &top);
     if (GameState.swapOffset != NO_ANIMATION) {
-        int first = GameState.firstCell;
-        int second = GameState.secondCell;
-        int offset = GameState.swapOffset;
-        int distance = first > second ? first - second : second - first;
-        int direction = 0;
-        if (distance != 0 && cell == first) {
-            direction = 1;
-        } else if (distance != 0 && cell == second) {
-            direction = -1;
-        }
-        if (distance == 1) {
-            left += direction * offset;
-        } else {
-            top += direction * offset;
-        }
         CopyGem(kind, left, top);
     } else if (GameState.vanishPhase != NO_ANIMATION && GameState.MatchMarks[cell] != 0) {
         CopyVanishingGem(kind, cell, GameState.vanishPhase);

@@ -7,6 +7,7 @@ find_package(SDL2 CONFIG REQUIRED)
 set(hosts ${PROJECT_SOURCE_DIR}/platform/src/hosts)
 add_library(vantrel_host_sdl STATIC ${hosts}/host_sdl.cpp ${hosts}/host_sdl_input.cpp
                                     ${hosts}/host_sdl_keys.cpp ${hosts}/host_sdl_layout.cpp
+                                    ${hosts}/host_sdl_target.cpp ${hosts}/host_sdl_video.cpp
                                     ${hosts}/host_sdl_icon.cpp ${hosts}/host_sdl_settings.cpp
                                     ${hosts}/host_sdl_window.cpp
                                     ${CMAKE_BINARY_DIR}/launcher_icon_png.cpp)

@@ -4,7 +4,6 @@
 #include "hosts/host.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
-#include "hosts/host_sdl_pacing.h"
 
 #include <gtest/gtest.h>
 
@@ -232,47 +231,6 @@ TEST(ScaleScreen, StaysInsideATargetSmallerThanThePictureAndRefusesBadInput) {
     for (std::uint32_t p : untouched.pixels) {
         ASSERT_EQ(p, Target::kCanary);
     }
-}
-
-TEST(FramePacer, HoldsEachFrameOnePeriodFromWhenThePreviousWasDue) {
-    FramePacer pacer(1000.0 / 60);
-    const double period = 1000.0 / 60;
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(500), 500); // the first frame after idle goes at once
-    pacer.Shown(500);
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(503), 500 + period); // drawn quickly: waits out the period
-    pacer.Shown(500 + period);
-    // Drawing took a little of the next period: still due on the beat, no drift.
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(500 + period + 10), 500 + 2 * period);
-    pacer.Shown(500 + 2 * period);
-    // A frame that comes late goes at once, and the beat restarts from it.
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(600), 600);
-    pacer.Shown(600);
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(601), 600 + period);
-    // After a long idle the next frame goes at once.
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(10000), 10000);
-}
-
-TEST(FramePacer, SixtyFramesDrawnInstantlyTakeSixtyPeriods) {
-    FramePacer pacer(1000.0 / 60);
-    double now = 0;
-    double first = 0;
-    for (int i = 0; i < 61; ++i) {
-        double at = pacer.ShowAt(now);
-        if (i == 0) {
-            first = at;
-        }
-        pacer.Shown(at);
-        now = at + 0.3; // drawing and showing take a little time
-    }
-    EXPECT_NEAR(now - 0.3 - first, 1000.0, 1e-6);
-}
-
-TEST(FramePacer, AZeroPeriodNeverWaits) {
-    FramePacer pacer(0);
-    pacer.Shown(100);
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(100), 100);
-    pacer.Shown(100);
-    EXPECT_DOUBLE_EQ(pacer.ShowAt(100.01), 100.01);
 }
 
 TEST(VirtualKeyFor, GivesThePlatformsCodes) {

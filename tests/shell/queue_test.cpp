@@ -28,18 +28,17 @@ vantrel::HostEvent Pen(vantrel::HostEvent::Kind kind, int clientX, int clientY) 
     return e;
 }
 
-// On the move's first frame the player taps two more gems: the host queues the taps.
+// On the move's first frame the player taps two more gems: the window system queues the taps.
 void ShowFrameAndQueueTaps() {
     ++framesShown;
     ShowFrame();
     if (!queued && GameState.swapOffset != NO_ANIMATION) {
         queued = true;
         using K = vantrel::HostEvent::Kind;
-        vantrel::Host* host = vantrel::CurrentHost();
-        host->PostFromAnyThread(Pen(K::PenDown, 15 + 30 * 5, 15 + 30 * 6));
-        host->PostFromAnyThread(Pen(K::PenUp, 15 + 30 * 5, 15 + 30 * 6));
-        host->PostFromAnyThread(Pen(K::PenDown, 15 + 30 * 6, 15 + 30 * 6));
-        host->PostFromAnyThread(Pen(K::PenUp, 15 + 30 * 6, 15 + 30 * 6));
+        vantrel::PostInput(Pen(K::PenDown, 15 + 30 * 5, 15 + 30 * 6));
+        vantrel::PostInput(Pen(K::PenUp, 15 + 30 * 5, 15 + 30 * 6));
+        vantrel::PostInput(Pen(K::PenDown, 15 + 30 * 6, 15 + 30 * 6));
+        vantrel::PostInput(Pen(K::PenUp, 15 + 30 * 6, 15 + 30 * 6));
     }
 }
 

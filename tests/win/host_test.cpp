@@ -1,5 +1,5 @@
-// host_test.cpp: the memory host: its feed, events posted from other threads and the end of
-// input.
+// host_test.cpp: the memory host: its feed, a wake from another thread, the end of input, and
+// no waiting for a clock.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +11,7 @@ namespace {
 
 using vantrel::HostEvent;
 
-TEST(HeadlessHost, PostedEventsComeBeforeTheFeedAndWakeAnIdleWait) {
+TEST(HeadlessHost, AWakeComesBeforeTheFeedAndEndsAnIdleWait) {
     int fed = 0;
     auto host = vantrel::MakeHeadlessHost(
         [&](HostEvent& e) {
@@ -22,30 +22,28 @@ TEST(HeadlessHost, PostedEventsComeBeforeTheFeedAndWakeAnIdleWait) {
             return false;
         },
         5000);
-    HostEvent posted;
-    posted.kind = HostEvent::Kind::BringToFront;
-    host->PostFromAnyThread(posted);
+    host->Wake();
     HostEvent e;
-    ASSERT_TRUE(host->WaitEvent(e, -1));
-    EXPECT_EQ(e.kind, HostEvent::Kind::BringToFront);
-    ASSERT_TRUE(host->WaitEvent(e, -1));
+    ASSERT_TRUE(host->WaitInput(e, vantrel::kNoDeadline));
+    EXPECT_EQ(e.kind, HostEvent::Kind::Wake);
+    ASSERT_TRUE(host->WaitInput(e, vantrel::kNoDeadline));
     EXPECT_EQ(e.kind, HostEvent::Kind::PenDown);
-    // The feed is done: an event from another thread ends the wait long before its limit.
+    // The feed is done: a wake from another thread ends the wait long before its limit.
     auto start = std::chrono::steady_clock::now();
-    std::thread poster([&] {
+    std::thread waker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        HostEvent wake;
-        wake.kind = HostEvent::Kind::Wake;
-        host->PostFromAnyThread(wake);
+        host->Wake();
     });
-    ASSERT_TRUE(host->WaitEvent(e, -1));
-    poster.join();
+    ASSERT_TRUE(host->WaitInput(e, vantrel::kNoDeadline));
+    waker.join();
     EXPECT_EQ(e.kind, HostEvent::Kind::Wake);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-    // A timeout shorter than the idle wait is kept.
+    // A held frame's wait never asks the feed, and a memory host never waits for a clock.
+    fed = 0;
     start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(host->WaitEvent(e, 20));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(host->WaitInput(e, host->NowMs() + 1000));
+    EXPECT_EQ(fed, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(HeadlessHost, NeverWaitsWithoutAnIdleWait) {
@@ -55,7 +53,7 @@ TEST(HeadlessHost, NeverWaitsWithoutAnIdleWait) {
     HostEvent e;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i) {
-        EXPECT_FALSE(host->WaitEvent(e, -1));
+        EXPECT_FALSE(host->WaitInput(e, vantrel::kNoDeadline));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     std::uint32_t a = host->NowMs();

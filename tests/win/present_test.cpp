@@ -14,24 +14,24 @@ constexpr std::uint32_t kGreen = 0x0000FF00;
 constexpr std::uint32_t kBlack = 0x00000000;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-// The headless host, with every rectangle the window system presents written down.
+// The headless host, showing pixels: every rectangle the window system presents is written down.
 class RecordingHost : public vantrel::Host {
   public:
     explicit RecordingHost(std::unique_ptr<vantrel::Host> inner) : inner_(std::move(inner)) {}
     bool Open(std::string& error) override { return inner_->Open(error); }
     void SetTitle(const std::u16string& title) override { inner_->SetTitle(title); }
     void SetIcon(int w, int h, const std::uint32_t* argb) override { inner_->SetIcon(w, h, argb); }
-    bool WaitEvent(vantrel::HostEvent& e, int timeoutMs) override {
-        return inner_->WaitEvent(e, timeoutMs);
+    void Present(const std::uint32_t*, int, const RECT& changed) override {
+        presented.push_back(changed);
     }
-    void Present(const std::uint32_t* pixels, int l, int t, int r, int b) override {
-        presented.push_back(RECT{l, t, r, b});
-        inner_->Present(pixels, l, t, r, b);
+    bool WaitInput(vantrel::HostEvent& e, double deadlineMs) override {
+        return inner_->WaitInput(e, deadlineMs);
     }
     std::uint32_t NowMs() override { return inner_->NowMs(); }
+    double FramePeriodMs() override { return 0; }
     void BringToFront() override { inner_->BringToFront(); }
     void Close() override { inner_->Close(); }
-    void PostFromAnyThread(const vantrel::HostEvent& e) override { inner_->PostFromAnyThread(e); }
+    void Wake() override { inner_->Wake(); }
     std::vector<RECT> presented;
 
   private:

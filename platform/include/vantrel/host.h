@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <windows.h>
+
 #include <vantrel/basics.h>
 
 namespace vantrel {
@@ -25,7 +27,7 @@ struct HostEvent {
         Close,        // the user closed the program: WM_CLOSE to the main window
         BringToFront, // another start asked for this one
         PostToMain,   // posts (message, wParam, lParam) to the program's main window
-        Wake,         // nothing: only ends a wait (PostFromAnyThread)
+        Wake,         // nothing: only ends a wait (Host::Wake)
     };
     Kind kind = Kind::None;
     int x = 0; // screen pixels, for the pen
@@ -39,28 +41,52 @@ struct HostEvent {
     std::intptr_t lParam = 0;
 };
 
+// The host contract. The window system alone calls it, on its own thread but for Wake; it does
+// everything the hosts share once: pacing, input coalescing and posting, dirty areas, clamping.
+inline constexpr double kNoDeadline = -1;
+
+// Milliseconds from `nowMs` to `deadlineMs` on the 32-bit NowMs clock, fractions kept and the
+// clock's wrap allowed for (the hosts' waits use it).
+inline double MsUntil(double deadlineMs, double nowMs) {
+    double left = deadlineMs - nowMs;
+    if (left < -2147483648.0) {
+        left += 4294967296.0;
+    } else if (left > 2147483648.0) {
+        left -= 4294967296.0;
+    }
+    return left;
+}
+
 class Host {
   public:
     virtual ~Host() = default;
-    // Shows the screen; false (with a reason) when the host cannot start. Called by the entry.
+    // Opens the surface; false, with the reason, when it cannot. Called by the entry.
     virtual bool Open(std::string& error) = 0;
     virtual void SetTitle(const std::u16string& title) = 0;
     // The window's icon, 0xAARRGGBB; hosts without one ignore it.
     virtual void SetIcon(int width, int height, const std::uint32_t* argb) = 0;
-    // Waits up to timeoutMs (negative: without limit) for input; false when none came. With a
-    // negative timeout, false means the host will never have input again (the window system
-    // then closes the program, see window.h).
-    virtual bool WaitEvent(HostEvent& event, int timeoutMs) = 0;
-    // Shows the screen's pixels (0x00RRGGBB, kScreenWidth x kScreenHeight); `dirty` bounds what
-    // changed since the last call. A pacing host holds each presented frame for its period.
-    virtual void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) = 0;
+    // Shows finished pixels: the part `changed` (screen pixels, inside the screen; empty when the
+    // frame is the last one again) of the kScreenWidth x kScreenHeight screen at `pixels`
+    // (0x00RRGGBB, `stride` pixels a row). The rest of the screen is as last presented.
+    virtual void Present(const std::uint32_t* pixels, int stride, const RECT& changed) = 0;
+    // False for a host that shows nothing (the memory host): it is handed no frames, and the
+    // window system saves itself finding what changed.
+    virtual bool ShowsPixels() { return true; }
+    // Waits for input until `deadlineMs` on the NowMs clock (fractions count: the window system
+    // holds frames to it); false when none came by then. With
+    // kNoDeadline the window system is idle and asks for its next input: false then means the
+    // host will never have input again (the window system then closes the program, window.h).
+    // A Wake ends the wait with a Wake event.
+    virtual bool WaitInput(HostEvent& event, double deadlineMs) = 0;
     // Milliseconds from a monotonic clock.
     virtual std::uint32_t NowMs() = 0;
+    // How long each presented frame stays up before the next (0: not held at all).
+    virtual double FramePeriodMs() = 0;
     virtual void BringToFront() = 0;
     virtual void Close() = 0;
-    // Queues an event from any thread and ends a pending WaitEvent; the only call that may come
-    // from another thread (the single-instance listener uses it).
-    virtual void PostFromAnyThread(const HostEvent& event) = 0;
+    // Any thread: ends a pending WaitInput, or the next one, with a Wake event. The only call
+    // that may come from another thread (PostInput, vantrel/window.h, makes it).
+    virtual void Wake() = 0;
 };
 
 // The host the window system uses; set once by the program's entry before AppMain. The host
@@ -68,11 +94,11 @@ class Host {
 void SetHost(Host* host);
 Host* CurrentHost();
 
-// The memory host: Present keeps nothing (the window system has the screen), it never waits
-// and NowMs is a steady clock. `feed` is asked for the next event whenever the window system
-// wants input (the queue empty, no paint pending); it returns false when it has no more. Events
-// from PostFromAnyThread come first. With `idleWaitMs` > 0 an exhausted feed waits that long
-// for such an event before reporting the end of input (a first instance lingering for a second).
+// The memory host: Present keeps nothing (the window system has the screen), frames are not
+// held, and NowMs is a steady clock. `feed` is asked for the next event whenever the window
+// system is idle and wants input (the queue empty, no paint pending); it returns false when it
+// has no more. With `idleWaitMs` > 0 an exhausted feed waits that long for a Wake (posted input)
+// before reporting the end of input (a first instance lingering for a second).
 using HostFeed = std::function<bool(HostEvent&)>;
 std::unique_ptr<Host> MakeHeadlessHost(HostFeed feed, int idleWaitMs = 0);
 

@@ -43,6 +43,10 @@ void SetMessageDoneObserver(MessageObserver observer);
 using InputObserver = void (*)(const HostEvent&);
 void SetInputObserver(InputObserver observer);
 
+// Any thread: queues input for the window system, after what is already waiting, and wakes the
+// host's wait (the single-instance listener's bring-to-front requests, tests).
+void PostInput(const HostEvent& event);
+
 // Windows made and not yet destroyed (the menu bar, popups and dialogs included).
 std::size_t LiveWindows();
 

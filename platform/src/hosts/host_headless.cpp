@@ -1,10 +1,10 @@
-// host_headless.cpp: the memory host. It shows nothing, never waits for a clock, and takes its
-// input from the entry's feed; events posted from other threads come first.
+// host_headless.cpp: the memory host. It shows nothing, holds no frame, and takes its input from
+// the entry's feed whenever the window system is idle; a Wake from another thread ends its
+// lingering wait for posted input.
 #include "hosts/host.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 
 namespace vantrel {
@@ -18,22 +18,30 @@ class HeadlessHost final : public Host {
     void SetTitle(const std::u16string&) override {}
     void SetIcon(int, int, const std::uint32_t*) override {}
 
-    bool WaitEvent(HostEvent& event, int timeoutMs) override {
-        if (TakePosted(event, 0)) {
+    bool WaitInput(HostEvent& event, double deadlineMs) override {
+        if (TakeWake(0)) {
+            event = HostEvent{};
+            event.kind = HostEvent::Kind::Wake;
             return true;
+        }
+        // The feed is the idle window system's, never a held frame's.
+        if (deadlineMs != kNoDeadline) {
+            return false;
         }
         if (feed_ && feed_(event)) {
             return true;
         }
         // The feed is done: only another thread can still give input.
-        int wait = idleWaitMs_;
-        if (timeoutMs >= 0 && timeoutMs < wait) {
-            wait = timeoutMs;
+        if (!TakeWake(idleWaitMs_)) {
+            return false;
         }
-        return TakePosted(event, wait);
+        event = HostEvent{};
+        event.kind = HostEvent::Kind::Wake;
+        return true;
     }
 
-    void Present(const std::uint32_t*, int, int, int, int) override {}
+    bool ShowsPixels() override { return false; }
+    void Present(const std::uint32_t*, int, const RECT&) override {}
 
     std::uint32_t NowMs() override {
         auto elapsed = std::chrono::steady_clock::now() - start_;
@@ -41,30 +49,27 @@ class HeadlessHost final : public Host {
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
 
+    double FramePeriodMs() override { return 0; }
     void BringToFront() override {}
     void Close() override {}
 
-    void PostFromAnyThread(const HostEvent& event) override {
+    void Wake() override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            posted_.push_back(event);
+            woken_ = true;
         }
         ready_.notify_one();
     }
 
   private:
-    bool TakePosted(HostEvent& event, int waitMs) {
+    bool TakeWake(int waitMs) {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (posted_.empty() && waitMs > 0) {
-            ready_.wait_for(lock, std::chrono::milliseconds(waitMs),
-                            [this] { return !posted_.empty(); });
+        if (!woken_ && waitMs > 0) {
+            ready_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return woken_; });
         }
-        if (posted_.empty()) {
-            return false;
-        }
-        event = posted_.front();
-        posted_.pop_front();
-        return true;
+        bool woken = woken_;
+        woken_ = false;
+        return woken;
     }
 
     HostFeed feed_;
@@ -72,7 +77,7 @@ class HeadlessHost final : public Host {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<HostEvent> posted_;
+    bool woken_ = false;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
-// mouse button as the stylus, keys as virtual keys, and frames paced by our own clock. Calls SDL
-// and its layout, input, pacing, key, icon, full-screen and settings companions; of the window
-// system above it only SetDesktopName, to say which desktop the window is on, and DialogOpen, as
-// Escape in a dialog is the dialog's.
+// mouse button as the stylus, keys as virtual keys; the window system paces the frames. Calls SDL
+// and its video, target, layout, input, key, icon, full-screen and settings companions; of the
+// window system above it only SetDesktopName, to say which desktop the window is on, and
+// DialogOpen, as Escape in a dialog is the dialog's.
 #include <vantrel/notice.h>
 #include <vantrel/sdl_host.h>
 
@@ -13,8 +13,9 @@
 #include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
-#include "hosts/host_sdl_pacing.h"
 #include "hosts/host_sdl_settings.h"
+#include "hosts/host_sdl_target.h"
+#include "hosts/host_sdl_video.h"
 #include "hosts/host_sdl_window.h"
 #include "utf8.h"
 
@@ -22,13 +23,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <thread>
+#include <mutex>
 #include <vector>
 
 namespace vantrel {
@@ -46,16 +45,10 @@ double SteadyMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
 
-void SleepUntilMs(double atMs) {
-    auto at = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(atMs)));
-    std::this_thread::sleep_until(at);
-}
-
 class SdlHost final : public Host {
   public:
     explicit SdlHost(const SdlHostOptions& options)
-        : options_(options), pacer_(options.frameMs),
+        : options_(options),
           screen_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kWhite) {}
 
     ~SdlHost() override {
@@ -72,43 +65,12 @@ class SdlHost final : public Host {
     SdlHost& operator=(const SdlHost&) = delete;
 
     bool Start(std::string& error) {
-        // The lean path: the window's own framebuffer, no OpenGL context (a quarter of the start-up
-        // time and a tenth of the memory under Mesa).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // Closing the window is the game's WM_CLOSE to handle, not a quit of its own.
-        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        // A puzzle left on screen must not keep the desktop awake or out of compositing.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        // SDL would otherwise fall back to a driver that draws nowhere (or print its probes' noise)
-        // and a player would wait for a window that never comes. A driver named outright in
-        // SDL_VIDEODRIVER (kmsdrm on a console, offscreen for experiments) is taken at its word.
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        const bool chosen = driver != nullptr && *driver != 0;
-        if (!chosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
-            return Fail(error,
-                        "no desktop display to open a window on (DISPLAY and WAYLAND_DISPLAY "
-                        "are not set)");
-        }
-        if (!chosen) {
-            // Only the desktops that are there: no probing of the others, no fallback.
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, !HasEnv("WAYLAND_DISPLAY") ? "x11"
-                                              : !HasEnv("DISPLAY")       ? "wayland"
-                                                                         : "x11,wayland");
-        }
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            return Fail(error, std::string("no desktop display to open a window on (") +
-                                   SDL_GetError() + ")");
-        }
-        videoStarted_ = true;
-        const char* current = SDL_GetCurrentVideoDriver();
-        if (!chosen && current != nullptr &&
-            (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
-            return Fail(error, std::string("no desktop display to open a window on (only SDL's ") +
-                                   current + " driver started)");
+        std::string desktop;
+        if (!sdl::StartVideo(error, desktop, videoStarted_)) {
+            return false;
         }
         SDL_StopTextInput();
-        SetDesktopName(DesktopName(current));
+        SetDesktopName(desktop);
         wakeEvent_ = SDL_RegisterEvents(1);
         if (wakeEvent_ == static_cast<Uint32>(-1)) {
             wakeEvent_ = SDL_USEREVENT; // none left to register: the first is ours anyway
@@ -155,90 +117,81 @@ class SdlHost final : public Host {
         ApplyIcon();
     }
 
-    bool WaitEvent(HostEvent& event, int timeoutMs) override {
-        double deadline = SteadyMs() + timeoutMs;
+    // Also where the window stays alive: a resize or an expose is repaired here, even while a
+    // move plays (the window system waits here while it holds each frame).
+    bool WaitInput(HostEvent& event, double deadlineMs) override {
+        if (pendingClose_) {
+            pendingClose_ = false;
+            event = HostEvent{};
+            event.kind = HostEvent::Kind::Close;
+            return true;
+        }
         for (;;) {
-            if (queue_.Pop(event)) {
-                return true;
-            }
             if (!videoStarted_) {
                 return false;
             }
             SDL_Event e;
             int got = 0;
-            if (timeoutMs < 0) {
+            if (deadlineMs == kNoDeadline) {
                 got = SDL_WaitEvent(&e);
                 if (got == 0) {
                     return false; // SDL itself failed; waiting again would only spin
                 }
+            } else if (double left = MsUntil(deadlineMs, PreciseNowMs()); left > 2) {
+                // SDL waits in whole milliseconds, and may wake a little late: the last of the
+                // wait is a precise sleep below.
+                got = SDL_WaitEventTimeout(&e, static_cast<int>(left) - 1);
             } else {
-                int left = static_cast<int>(std::ceil(deadline - SteadyMs()));
-                got = SDL_WaitEventTimeout(&e, std::max(left, 0));
+                got = SDL_PollEvent(&e);
+                if (got == 0 && left > 0) {
+                    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+                }
             }
-            if (got != 0) {
-                Handle(e);
-                PumpEvents();
-            }
+            bool have = got != 0 && Handle(e, event);
             RepairWindow();
-            if (queue_.Empty() && timeoutMs >= 0 && SteadyMs() >= deadline) {
+            if (have) {
+                return true;
+            }
+            if (deadlineMs != kNoDeadline && MsUntil(deadlineMs, PreciseNowMs()) <= 0) {
                 return false;
             }
         }
     }
 
-    void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) override {
+    void Present(const std::uint32_t* pixels, int stride, const RECT& changed) override {
         if (closed_ || pixels == nullptr || !MakeWindow()) {
             return;
         }
-        PixelRect dirty{std::max(left, 0), std::max(top, 0), std::min(right, kScreenWidth),
-                        std::min(bottom, kScreenHeight)};
-        // The game copies its whole picture every frame; only what really changed goes on to the
-        // display, so a frame's upload (and with it when the frame appears) stays small.
-        PixelRect changedPart;
-        for (int y = dirty.top; y < dirty.bottom && dirty.left < dirty.right; ++y) {
-            std::uint32_t* kept = &screen_[static_cast<std::size_t>(y) * kScreenWidth];
-            const std::uint32_t* now = pixels + static_cast<std::size_t>(y) * kScreenWidth;
-            int l = dirty.left;
-            int r = dirty.right;
-            while (l < r && kept[l] == now[l]) {
-                ++l;
-            }
-            while (r > l && kept[r - 1] == now[r - 1]) {
-                --r;
-            }
-            if (l == r) {
-                continue;
-            }
-            std::memcpy(kept + l, now + l, static_cast<std::size_t>(r - l) * sizeof(std::uint32_t));
-            if (changedPart.Empty()) {
-                changedPart = PixelRect{l, y, r, y + 1};
-            } else {
-                changedPart = PixelRect{std::min(changedPart.left, l), changedPart.top,
-                                        std::max(changedPart.right, r), y + 1};
-            }
+        // The screen as last presented stays here, for repairs after a resize or an expose.
+        PixelRect dirty =
+            Intersect(PixelRect{changed.left, changed.top, changed.right, changed.bottom},
+                      PixelRect{0, 0, kScreenWidth, kScreenHeight});
+        for (int y = dirty.top; y < dirty.bottom && !dirty.Empty(); ++y) {
+            std::memcpy(&screen_[static_cast<std::size_t>(y) * kScreenWidth + dirty.left],
+                        pixels + static_cast<std::size_t>(y) * stride + dirty.left,
+                        static_cast<std::size_t>(dirty.right - dirty.left) * sizeof(std::uint32_t));
         }
-        dirty = changedPart;
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
-            needFull_ = true;
+            target_.NeedsWhole();
         }
-        // A move plays inside the game's handler: this is where the window stays alive, and where
-        // the player's input is queued for after the move.
-        PumpEvents();
-        PixelRect changed = Compose(dirty);
-        double at = pacer_.ShowAt(SteadyMs());
-        SleepUntilMs(at);
-        if (!Flush(changed)) {
-            needFull_ = true;
-            Flush(Compose(PixelRect{}));
-        }
-        pacer_.Shown(at);
+        target_.Show(screen_.data(), dirty);
         LogPresent();
     }
 
     std::uint32_t NowMs() override {
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(SteadyMs()));
+    }
+
+    double FramePeriodMs() override { return options_.frameMs; }
+
+    // NowMs with its fraction.
+    double PreciseNowMs() {
+        double steady = SteadyMs();
+        auto whole = static_cast<std::uint64_t>(steady);
+        return static_cast<double>(static_cast<std::uint32_t>(whole)) +
+               (steady - static_cast<double>(whole));
     }
 
     void BringToFront() override {
@@ -257,30 +210,21 @@ class SdlHost final : public Host {
             std::lock_guard<std::mutex> lock(postMutex_);
             closed_ = true;
         }
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
-        }
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-        }
+        target_.Release();
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
             window_ = nullptr;
-            surface_ = nullptr;
         }
     }
 
-    // Any thread: hands an event to the thread that waits in WaitEvent and wakes it. The caller
-    // stops posting before the host is destroyed.
-    void PostFromAnyThread(const HostEvent& event) override {
+    // Any thread: wakes the thread that waits in WaitInput. The caller stops waking before the
+    // host is destroyed.
+    void Wake() override {
         {
             std::lock_guard<std::mutex> lock(postMutex_);
             if (closed_ || !videoStarted_) {
                 return;
             }
-            posted_.push_back(event);
         }
         SDL_Event wake;
         SDL_zero(wake);
@@ -320,7 +264,7 @@ class SdlHost final : public Host {
         if (window_ == nullptr) {
             windowFailed_ = true;
             Notice(std::string("cannot make the desktop window (") + SDL_GetError() + ")");
-            QueueKind(HostEvent::Kind::Close);
+            pendingClose_ = true;
             return false;
         }
         windowId_ = SDL_GetWindowID(window_);
@@ -330,34 +274,8 @@ class SdlHost final : public Host {
         windowed_.y = remembered.y;
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
         ApplyIcon();
-        RefreshLayout();
-        targetStale_ = true;
+        target_.Attach(window_);
         return true;
-    }
-
-    // Which desktop the window lives on, so that the window system's single-instance rendezvous
-    // finds copies on the same display and no others: the driver and its display, without an
-    // X screen number (":0.0" and ":0" are one desktop).
-    static std::string DesktopName(const char* driver) {
-        std::string name = driver != nullptr ? driver : "";
-        const char* display = nullptr;
-        if (name == "x11") {
-            display = std::getenv("DISPLAY");
-        } else if (name == "wayland") {
-            display = std::getenv("WAYLAND_DISPLAY");
-            if (display == nullptr || *display == 0) {
-                display = "wayland-0";
-            }
-        }
-        std::string where = display != nullptr ? display : "";
-        if (name == "x11") {
-            std::size_t colon = where.rfind(':');
-            std::size_t dot = where.find('.', colon == std::string::npos ? 0 : colon);
-            if (colon != std::string::npos && dot != std::string::npos) {
-                where.resize(dot);
-            }
-        }
-        return "sdl-" + name + ":" + where;
     }
 
     // Whether a window's corner at (x, y) would be on one of the displays there are now.
@@ -390,7 +308,7 @@ class SdlHost final : public Host {
             x -= left;
             y -= top;
         }
-        windowed_.scale = layout_.factor;
+        windowed_.scale = target_.Layout().factor;
         windowed_.placed = true;
         windowed_.x = x;
         windowed_.y = y;
@@ -436,11 +354,6 @@ class SdlHost final : public Host {
         return false;
     }
 
-    static bool HasEnv(const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != 0;
-    }
-
     bool Fail(std::string& error, const std::string& reason) {
         error = reason;
         return false;
@@ -465,238 +378,67 @@ class SdlHost final : public Host {
         }
     }
 
-    void RefreshLayout() {
-        int ww = 0;
-        int wh = 0;
-        int dw = 0;
-        int dh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        if (surface_ != nullptr) {
-            dw = surface_->w;
-            dh = surface_->h;
-        } else if (renderer_ != nullptr) {
-            SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-        } else {
-            SDL_GetWindowSizeInPixels(window_, &dw, &dh);
-        }
-        layout_ = sdl::ComputeLayout(ww, wh, dw, dh);
-    }
-
-    void PumpEvents() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-            Handle(e);
-        }
-    }
-
-    void Handle(const SDL_Event& e) {
+    // One desktop event: true, with `event` filled in, when it is input for the window system.
+    bool Handle(const SDL_Event& e, HostEvent& event) {
+        event = HostEvent{};
         switch (e.type) {
         case SDL_QUIT: // a signal (Ctrl+C in the terminal): leave as if the window was closed
-            QueueKind(HostEvent::Kind::Close);
-            break;
+            event.kind = HostEvent::Kind::Close;
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != windowId_) {
-                break;
+                return false;
             }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                QueueKind(HostEvent::Kind::Close);
-            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                targetStale_ = true;
-                RefreshLayout(); // later pen positions in this batch already use the new size
+                event.kind = HostEvent::Kind::Close;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                target_.Resized(); // later pen positions already use the new size
                 TrackWindowed();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
                 TrackWindowed();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                needFull_ = true;
+                target_.NeedsWhole();
             }
-            break;
+            return false;
         case SDL_MOUSEBUTTONDOWN:
-            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
-                                 stylus_.Press(layout_, e.button.x, e.button.y, event)) {
-                queue_.Push(event);
-            }
-            break;
+            return e.button.button == SDL_BUTTON_LEFT &&
+                   stylus_.Press(target_.Layout(), e.button.x, e.button.y, event);
         case SDL_MOUSEMOTION:
-            if (HostEvent event; stylus_.Motion(layout_, e.motion.x, e.motion.y, event)) {
-                queue_.Push(event);
-            }
-            break;
+            return stylus_.Motion(target_.Layout(), e.motion.x, e.motion.y, event);
         case SDL_MOUSEBUTTONUP:
-            if (HostEvent event; e.button.button == SDL_BUTTON_LEFT &&
-                                 stylus_.Release(layout_, e.button.x, e.button.y, event)) {
-                queue_.Push(event);
-            }
-            break;
+            return e.button.button == SDL_BUTTON_LEFT &&
+                   stylus_.Release(target_.Layout(), e.button.x, e.button.y, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (window_ != nullptr && WindowKey(e.key)) {
-                break;
+                return false;
             }
             if (unsigned key = sdl::VirtualKeyFor(e.key.keysym.sym); key != 0) {
-                HostEvent event;
                 event.kind =
                     e.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
                 event.virtualKey = key;
                 event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
                 event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                 event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                queue_.Push(event);
+                return true;
             }
-            break;
+            return false;
         default:
             if (e.type == wakeEvent_) {
-                TakePosted();
+                event.kind = HostEvent::Kind::Wake;
+                return true;
             }
-            break;
-        }
-    }
-
-    void QueueKind(HostEvent::Kind kind) {
-        HostEvent event;
-        event.kind = kind;
-        queue_.Push(event);
-    }
-
-    void TakePosted() {
-        std::deque<HostEvent> posted;
-        {
-            std::lock_guard<std::mutex> lock(postMutex_);
-            posted.swap(posted_);
-        }
-        for (const HostEvent& event : posted) {
-            queue_.Push(event);
+            return false;
         }
     }
 
     // Idle repaint after a resize or an expose: the last frame again, without pacing.
     void RepairWindow() {
-        if (shown_ && window_ != nullptr && (targetStale_ || needFull_)) {
-            Flush(Compose(PixelRect{}));
+        if (shown_ && window_ != nullptr && target_.NeedsRepair()) {
+            target_.Show(screen_.data(), PixelRect{});
         }
-    }
-
-    // Makes sure the drawing target matches the window; after a resize the old one is gone.
-    bool EnsureTarget() {
-        if (!targetStale_ && (surface_ != nullptr || texture_ != nullptr)) {
-            return true;
-        }
-        targetStale_ = false;
-        needFull_ = true;
-        surface_ = nullptr;
-        if (renderer_ == nullptr) {
-            surface_ = SDL_GetWindowSurface(window_);
-        }
-        if (surface_ != nullptr) {
-            Uint32 format = surface_->format->format;
-            direct_ = format == SDL_PIXELFORMAT_RGB888 && surface_->pitch % 4 == 0;
-            RefreshLayout();
-        } else {
-            // No framebuffer of the window's own (some desktops have none): draw through SDL's
-            // renderer instead, still scaling ourselves.
-            if (renderer_ == nullptr) {
-                renderer_ = SDL_CreateRenderer(window_, -1, 0);
-                if (renderer_ == nullptr) {
-                    return false;
-                }
-            }
-            RefreshLayout();
-            if (texture_ != nullptr) {
-                SDL_DestroyTexture(texture_);
-            }
-            texture_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  layout_.drawableWidth, layout_.drawableHeight);
-            if (texture_ == nullptr) {
-                return false;
-            }
-            direct_ = false;
-        }
-        if (!direct_) {
-            staging_.assign(
-                static_cast<std::size_t>(layout_.drawableWidth) * layout_.drawableHeight, kWhite);
-        }
-        return true;
-    }
-
-    // Draws the changed part of the screen (all of it, margins too, when the window needs it) on
-    // the target, ready for Flush; returns the drawable rectangle to show.
-    PixelRect Compose(PixelRect dirty) {
-        if (!EnsureTarget()) {
-            return PixelRect{};
-        }
-        bool full = needFull_;
-        needFull_ = false;
-        PixelRect drawable{0, 0, layout_.drawableWidth, layout_.drawableHeight};
-        std::uint32_t* pixels = nullptr;
-        int pitch = 0;
-        if (direct_) {
-            if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
-                return PixelRect{};
-            }
-            pixels = static_cast<std::uint32_t*>(surface_->pixels);
-            pitch = surface_->pitch / 4;
-        } else {
-            pixels = staging_.data();
-            pitch = layout_.drawableWidth;
-        }
-        PixelRect changed;
-        if (full) {
-            sdl::FillMargins(layout_, pixels, pitch);
-            sdl::ScaleScreen(layout_, screen_.data(), PixelRect{0, 0, kScreenWidth, kScreenHeight},
-                             pixels, pitch);
-            changed = drawable;
-        } else {
-            changed = sdl::ScaleScreen(layout_, screen_.data(), dirty, pixels, pitch);
-        }
-        if (direct_) {
-            if (SDL_MUSTLOCK(surface_)) {
-                SDL_UnlockSurface(surface_);
-            }
-        } else if (!changed.Empty()) {
-            const std::uint32_t* from =
-                staging_.data() + static_cast<std::size_t>(changed.top) * pitch + changed.left;
-            int w = changed.right - changed.left;
-            int h = changed.bottom - changed.top;
-            if (surface_ != nullptr) {
-                if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
-                    return PixelRect{};
-                }
-                auto* to = static_cast<std::uint8_t*>(surface_->pixels) +
-                           static_cast<std::size_t>(changed.top) * surface_->pitch +
-                           static_cast<std::size_t>(changed.left) * surface_->format->BytesPerPixel;
-                SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, pitch * 4,
-                                  surface_->format->format, to, surface_->pitch);
-                if (SDL_MUSTLOCK(surface_)) {
-                    SDL_UnlockSurface(surface_);
-                }
-            } else {
-                SDL_Rect rect{changed.left, changed.top, w, h};
-                SDL_UpdateTexture(texture_, &rect, from, pitch * 4);
-            }
-        }
-        return changed;
-    }
-
-    // Puts the composed rectangle on the desktop; false when the target went away meanwhile.
-    bool Flush(PixelRect changed) {
-        if (window_ == nullptr) {
-            return true;
-        }
-        if (texture_ != nullptr) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-            SDL_RenderPresent(renderer_);
-            return true;
-        }
-        if (surface_ == nullptr || changed.Empty()) {
-            return true;
-        }
-        SDL_Rect rect{changed.left, changed.top, changed.right - changed.left,
-                      changed.bottom - changed.top};
-        if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
-            targetStale_ = true;
-            return false;
-        }
-        return true;
     }
 
     void LogPresent() {
@@ -722,9 +464,7 @@ class SdlHost final : public Host {
     }
 
     SdlHostOptions options_;
-    sdl::FramePacer pacer_;
     std::vector<std::uint32_t> screen_; // the last presented screen, for repaints
-    std::vector<std::uint32_t> staging_;
     std::vector<std::uint32_t> icon_;
     int iconWidth_ = 0;
     int iconHeight_ = 0;
@@ -736,10 +476,7 @@ class SdlHost final : public Host {
     Uint32 wakeEvent_ = 0;
     SDL_Window* window_ = nullptr;
     Uint32 windowId_ = 0;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    bool direct_ = false;
+    sdl::WindowTarget target_;
     bool shown_ = false;
     bool windowFailed_ = false;
     bool escapeTaken_ = false; // the Escape that left full screen: its release is ours too
@@ -747,16 +484,12 @@ class SdlHost final : public Host {
     sdl::WindowSettings windowed_; // saved as the window closes
     bool remembered_ = false;
     bool mayRemember_ = false; // not over a file that was there and not ours
-    bool targetStale_ = true;
-    bool needFull_ = true;
-    sdl::Layout layout_;
 
     sdl::Stylus stylus_;
-    sdl::InputQueue queue_;
+    bool pendingClose_ = false; // the window could not be made: the next wait closes the game
 
     std::mutex postMutex_;
-    bool closed_ = false; // guarded by postMutex_ for Post; written only by the owning thread
-    std::deque<HostEvent> posted_;
+    bool closed_ = false; // guarded by postMutex_ for Wake; written only by the owning thread
 };
 
 } // namespace
@@ -776,10 +509,6 @@ std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& 
         return nullptr;
     }
     return host;
-}
-
-std::unique_ptr<Host> MakeSdlHost(std::string& error) {
-    return CreateSdlHost(SdlHostOptions{}, error);
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 // host_web.cpp: the browser host. The screen goes to the page's <canvas> through the JavaScript
-// side (hosts/web/host_web.js), which also queues the page's pointer and key events; waits and
-// frame holds give the browser its turn through Asyncify. Calls only that JavaScript side.
+// side (hosts/web/host_web.js), which also queues the page's pointer and key events; every wait
+// (the window system's hold of a frame too) gives the browser its turn through Asyncify. Calls only
+// that JavaScript side.
 #include <vantrel/web_host.h>
 
 #include "hosts/host.h"
@@ -68,36 +69,44 @@ class WebHost final : public Host {
         vantrel_web_set_icon(width, height, rgba.data());
     }
 
-    bool WaitEvent(HostEvent& event, int timeoutMs) override {
-        const double deadline = emscripten_get_now() + timeoutMs;
+    // Every wait gives the browser its turn, even one whose deadline has passed: that is when the
+    // page shows the frames presented meanwhile.
+    bool WaitInput(HostEvent& event, double deadlineMs) override {
+        bool yielded = false;
         for (;;) {
+            if (woken_) {
+                woken_ = false;
+                event = HostEvent{};
+                event.kind = HostEvent::Kind::Wake;
+                return true;
+            }
             if (Take(event)) {
                 return true;
             }
-            if (timeoutMs < 0) {
+            if (deadlineMs == kNoDeadline) {
                 // A page always may get more input: wait as long as it takes.
                 vantrel_web_wait(-1);
                 continue;
             }
-            const double left = deadline - emscripten_get_now();
-            if (left <= 0) {
+            const double left = MsUntil(deadlineMs, NowMs());
+            if (left <= 0 && yielded) {
                 return false;
             }
-            vantrel_web_wait(static_cast<int>(left + 0.999));
+            vantrel_web_wait(static_cast<int>(std::max(left, 0.0) + 0.999));
+            yielded = true;
         }
     }
 
-    void Present(const std::uint32_t* pixels, int left, int top, int right, int bottom) override {
-        left = std::clamp(left, 0, kScreenWidth);
-        right = std::clamp(right, left, kScreenWidth);
-        top = std::clamp(top, 0, kScreenHeight);
-        bottom = std::clamp(bottom, top, kScreenHeight);
-        if (pixels == nullptr) {
+    void Present(const std::uint32_t* pixels, int stride, const RECT& changed) override {
+        const int left = std::clamp(static_cast<int>(changed.left), 0, kScreenWidth);
+        const int right = std::clamp(static_cast<int>(changed.right), left, kScreenWidth);
+        const int top = std::clamp(static_cast<int>(changed.top), 0, kScreenHeight);
+        const int bottom = std::clamp(static_cast<int>(changed.bottom), top, kScreenHeight);
+        if (pixels == nullptr || left == right || top == bottom) {
             return;
         }
-        // A frame that changed nothing is held for its period like any other.
-        for (int y = top; y < bottom && left < right; ++y) {
-            const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * kScreenWidth;
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * stride;
             std::uint8_t* to = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth * 4;
             for (int x = left; x < right; ++x) {
                 const std::uint32_t p = from[x];
@@ -106,29 +115,22 @@ class WebHost final : public Host {
                 to[x * 4 + 2] = static_cast<std::uint8_t>(p);
             }
         }
-        if (left < right && top < bottom) {
-            vantrel_web_present(rgba_.data(), left, top, right, bottom);
-        }
-        HoldFrame();
+        vantrel_web_present(rgba_.data(), left, top, right, bottom);
     }
 
     std::uint32_t NowMs() override {
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
     }
 
+    double FramePeriodMs() override { return kFrameMs; }
     void BringToFront() override {}
     void Close() override {}
 
-    // The page has one thread; this only queues.
-    void PostFromAnyThread(const HostEvent& event) override { posted_.push_back(event); }
+    // The page has one thread: nothing waits while this is called.
+    void Wake() override { woken_ = true; }
 
   private:
     bool Take(HostEvent& event) {
-        if (!posted_.empty()) {
-            event = posted_.front();
-            posted_.erase(posted_.begin());
-            return true;
-        }
         int record[7] = {};
         while (vantrel_web_take(record) != 0) {
             event = HostEvent{};
@@ -162,22 +164,8 @@ class WebHost final : public Host {
         return false;
     }
 
-    // Each frame stays up for its period; the sleep is also the browser's turn to show it. The
-    // cadence keeps its own clock, so timers that fire a little late do not slow the game down;
-    // a frame late by more than a period (a hidden tab, a busy page) starts the cadence afresh
-    // rather than rushing the next ones.
-    void HoldFrame() {
-        const double now = emscripten_get_now();
-        if (now - nextFrameAt_ > kFrameMs) {
-            nextFrameAt_ = now;
-        }
-        nextFrameAt_ += kFrameMs;
-        emscripten_sleep(static_cast<unsigned>(std::max(0.0, nextFrameAt_ - now) + 0.5));
-    }
-
     std::vector<std::uint8_t> rgba_;
-    std::vector<HostEvent> posted_;
-    double nextFrameAt_ = 0;
+    bool woken_ = false;
 };
 
 } // namespace

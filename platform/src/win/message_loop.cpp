@@ -2,6 +2,7 @@
 // procedure and the observers. Calls the host for input through the input router.
 #include <windows.h>
 
+#include "win/input_queue.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
@@ -81,7 +82,7 @@ BOOL NextMessage(MSG& msg) {
         // Everything drawn so far reaches the host before it waits for input.
         PresentPending();
         HostEvent event;
-        if (TheHost().WaitEvent(event, -1)) {
+        if (TakeInput(event) || TheHost().WaitInput(event, kNoDeadline)) {
             ConsumeHostEvent(event);
             continue;
         }

@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "gdi/gdi_internal.h"
+#include "win/input_queue.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
@@ -190,6 +193,43 @@ void ComposePending() {
     s.composeDirty = RECT{0, 0, 0, 0};
 }
 
+// The part of `r` that differs from the screen last presented, which it then matches. The game
+// copies its whole picture every frame; only what really changed goes on to the host, so a
+// frame's upload (and with it when the frame appears) stays small.
+RECT ChangedSinceShown(RECT r) {
+    System& s = Sys();
+    if (!s.shownWhole) {
+        s.shownWhole = true;
+        s.shown = s.screen;
+        return RECT{0, 0, kScreenWidth, kScreenHeight};
+    }
+    RECT changed{0, 0, 0, 0};
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+        const std::uint32_t* now = s.screen.data() + row;
+        std::uint32_t* kept = s.shown.data() + row;
+        int l = r.left;
+        int right = r.right;
+        // Most rows of a frame are as they were: a whole-row comparison settles those quickly.
+        if (l >= right || std::memcmp(kept + l, now + l,
+                                      static_cast<std::size_t>(right - l) * sizeof(*now)) == 0) {
+            continue;
+        }
+        while (l < right && kept[l] == now[l]) {
+            ++l;
+        }
+        while (right > l && kept[right - 1] == now[right - 1]) {
+            --right;
+        }
+        if (l == right) {
+            continue;
+        }
+        std::copy(now + l, now + right, kept + l);
+        changed = Union(changed, RECT{l, y, right, y + 1});
+    }
+    return changed;
+}
+
 void PresentPending() {
     System& s = Sys();
     if (IsEmpty(s.presentDirty) && !s.presentWanted) {
@@ -200,7 +240,24 @@ void PresentPending() {
     s.presentDirty = RECT{0, 0, 0, 0};
     s.presentWanted = false;
     ++s.frames;
-    TheHost().Present(s.screen.data(), r.left, r.top, r.right, r.bottom);
+    // The frame before stays up for its period; input that comes meanwhile waits its turn (an
+    // animation plays inside a handler). The host is asked even when nothing is held: a wait is
+    // where it keeps its window alive and where a page gives the browser its turn.
+    Host& host = TheHost();
+    const double period = host.FramePeriodMs();
+    const double at = s.pacer.ShowAt(period, host.NowMs());
+    HostEvent event;
+    while (host.WaitInput(event, at)) {
+        QueueInput(event);
+    }
+    if (host.ShowsPixels()) {
+        host.Present(s.screen.data(), kScreenWidth, ChangedSinceShown(r));
+    } else {
+        s.shownWhole = false; // a host that shows nothing is handed no frames to narrow against
+    }
+    if (period > 0) {
+        s.pacer.Shown(period, std::max(at, static_cast<double>(host.NowMs())));
+    }
 }
 
 RECT DoneButtonRect() {

@@ -3,6 +3,7 @@
 // the one instance, or is about to be, and alone binds the socket, once its window exists. A
 // start that finds the lock taken waits (a bounded time) until the holder listens, then sends it
 // one fixed request. Nothing here is reachable from the network (AF_UNIX only).
+#include "win/input_queue.h"
 #include "win/single_instance.h"
 
 #include <atomic>
@@ -280,7 +281,8 @@ void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16str
         if (!frontPending.exchange(true)) {
             HostEvent e;
             e.kind = HostEvent::Kind::BringToFront;
-            host->PostFromAnyThread(e);
+            QueueInput(e);
+            host->Wake();
         }
     });
     if (!listener) {

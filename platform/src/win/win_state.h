@@ -16,6 +16,7 @@
 #include <vantrel/basics.h>
 
 #include "handles.h"
+#include "win/frame_pacer.h"
 #include "hosts/host.h"
 #include "vantrel/window.h"
 
@@ -139,6 +140,11 @@ struct System {
     RECT presentDirty{0, 0, 0, 0};
     bool presentWanted = false; // a frame that changed nothing is presented all the same
     std::uint64_t frames = 0;
+    FramePacer pacer;
+    // The screen as last presented, and whether the host has seen it whole yet.
+    std::vector<std::uint32_t> shown =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+    bool shownWhole = false;
 
     // The top bar as last drawn.
     std::vector<std::uint32_t> topBar =

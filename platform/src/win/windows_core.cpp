@@ -3,18 +3,21 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
 #include "gdi/gdi_internal.h"
 #include "res/res_internal.h"
+#include "win/input_queue.h"
 #include "win/single_instance.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
 
 namespace {
-Host* currentHost = nullptr;
+// Read by PostInput from other threads too.
+std::atomic<Host*> currentHost = nullptr;
 } // namespace
 
 System& Sys() {
@@ -252,6 +255,7 @@ void ResetWindowSystem() {
     HandleTable<win::Window> windows = std::move(s.windows);
     s = win::System();
     s.windows = std::move(windows);
+    win::ClearInput();
 }
 
 } // namespace vantrel

@@ -1,0 +1,118 @@
+// input_queue.cpp: the window system's one input queue and its lock, and posting from other
+// threads. Calls only the host's Wake.
+#include "win/input_queue.h"
+
+#include <mutex>
+
+#include "win/win_state.h"
+
+namespace vantrel::win {
+namespace {
+
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+InputQueue& Queue() {
+    static InputQueue queue;
+    return queue;
+}
+
+} // namespace
+
+void InputQueue::Push(const HostEvent& event) {
+    using Kind = HostEvent::Kind;
+    const unsigned key = event.virtualKey & 0xFF;
+    switch (event.kind) {
+    case Kind::PenDown:
+        droppingStroke_ = Full();
+        if (droppingStroke_) {
+            return;
+        }
+        break;
+    case Kind::PenMove:
+        if (droppingStroke_) {
+            return;
+        }
+        if (!events_.empty() && events_.back().kind == Kind::PenMove) {
+            events_.back() = event;
+            return;
+        }
+        if (Full()) {
+            return;
+        }
+        break;
+    case Kind::PenUp:
+        if (droppingStroke_) {
+            droppingStroke_ = false;
+            return;
+        }
+        break; // its press is queued or taken: always kept
+    case Kind::KeyDown:
+        if (Full()) {
+            droppedKeys_.set(key);
+            return;
+        }
+        droppedKeys_.reset(key);
+        break;
+    case Kind::KeyUp:
+        if (droppedKeys_.test(key)) {
+            droppedKeys_.reset(key);
+            return;
+        }
+        break;
+    case Kind::Close:
+        if (closeQueued_) {
+            return;
+        }
+        closeQueued_ = true;
+        break;
+    default:
+        if (Full()) {
+            return;
+        }
+        break;
+    }
+    events_.push_back(event);
+}
+
+bool InputQueue::Pop(HostEvent& event) {
+    if (events_.empty()) {
+        return false;
+    }
+    event = events_.front();
+    events_.pop_front();
+    if (event.kind == HostEvent::Kind::Close) {
+        closeQueued_ = false;
+    }
+    return true;
+}
+
+void QueueInput(const HostEvent& event) {
+    std::lock_guard<std::mutex> guard(Lock());
+    Queue().Push(event);
+}
+
+bool TakeInput(HostEvent& event) {
+    std::lock_guard<std::mutex> guard(Lock());
+    return Queue().Pop(event);
+}
+
+void ClearInput() {
+    std::lock_guard<std::mutex> guard(Lock());
+    Queue().Clear();
+}
+
+} // namespace vantrel::win
+
+namespace vantrel {
+
+void PostInput(const HostEvent& event) {
+    win::QueueInput(event);
+    if (Host* host = CurrentHost()) {
+        host->Wake();
+    }
+}
+
+} // namespace vantrel
