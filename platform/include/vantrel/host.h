@@ -67,10 +67,11 @@ class Host {
     virtual void SetIcon(int width, int height, const std::uint32_t* argb) = 0;
     // Shows finished pixels: the part `changed` (screen pixels, inside the screen; empty when the
     // frame is the last one again) of the kScreenWidth x kScreenHeight screen at `pixels`
-    // (0x00RRGGBB, `stride` pixels a row). The rest of the screen is as last presented.
+    // (0x00RRGGBB, `stride` pixels a row). The rest of the screen is as last presented. The
+    // pixels stay at `pixels` and, while the host waits without a deadline, are the frame last
+    // presented: a host repairs its window from them then and keeps no copy of its own.
     virtual void Present(const std::uint32_t* pixels, int stride, const RECT& changed) = 0;
-    // False for a host that shows nothing (the memory host): it is handed no frames, and the
-    // window system saves itself finding what changed.
+    // False for a host that shows nothing (the memory host): it is handed no frames.
     virtual bool ShowsPixels() { return true; }
     // Waits for input until `deadlineMs` on the NowMs clock (fractions count: the window system
     // holds frames to it); false when none came by then. With

@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <mutex>
 #include <vector>
@@ -37,7 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sdl::PixelRect;
 
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
 // Docks and task bars draw the window's icon large; a whole-factor copy keeps it sharp there.
 constexpr int kIconTargetSize = 64;
 
@@ -47,9 +45,7 @@ double SteadyMs() {
 
 class SdlHost final : public Host {
   public:
-    explicit SdlHost(const SdlHostOptions& options)
-        : options_(options),
-          screen_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kWhite) {}
+    explicit SdlHost(const SdlHostOptions& options) : options_(options) {}
 
     ~SdlHost() override {
         Close();
@@ -148,7 +144,9 @@ class SdlHost final : public Host {
                 }
             }
             bool have = got != 0 && Handle(e, event);
-            RepairWindow();
+            if (deadlineMs == kNoDeadline) {
+                RepairWindow(); // while a frame is held, its Present repairs the whole window
+            }
             if (have) {
                 return true;
             }
@@ -162,21 +160,21 @@ class SdlHost final : public Host {
         if (closed_ || pixels == nullptr || !MakeWindow()) {
             return;
         }
-        // The screen as last presented stays here, for repairs after a resize or an expose.
+        // The window system's screen, which stays put: repairs after a resize or an expose are
+        // made from it. Its rows lie kScreenWidth apart, as the scaling reads them.
+        if (stride != kScreenWidth) {
+            return;
+        }
+        screen_ = pixels;
         PixelRect dirty =
             Intersect(PixelRect{changed.left, changed.top, changed.right, changed.bottom},
                       PixelRect{0, 0, kScreenWidth, kScreenHeight});
-        for (int y = dirty.top; y < dirty.bottom && !dirty.Empty(); ++y) {
-            std::memcpy(&screen_[static_cast<std::size_t>(y) * kScreenWidth + dirty.left],
-                        pixels + static_cast<std::size_t>(y) * stride + dirty.left,
-                        static_cast<std::size_t>(dirty.right - dirty.left) * sizeof(std::uint32_t));
-        }
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
             target_.NeedsWhole();
         }
-        target_.Show(screen_.data(), dirty);
+        target_.Show(screen_, dirty);
         LogPresent();
     }
 
@@ -436,8 +434,8 @@ class SdlHost final : public Host {
 
     // Idle repaint after a resize or an expose: the last frame again, without pacing.
     void RepairWindow() {
-        if (shown_ && window_ != nullptr && target_.NeedsRepair()) {
-            target_.Show(screen_.data(), PixelRect{});
+        if (shown_ && window_ != nullptr && screen_ != nullptr && target_.NeedsRepair()) {
+            target_.Show(screen_, PixelRect{});
         }
     }
 
@@ -464,7 +462,7 @@ class SdlHost final : public Host {
     }
 
     SdlHostOptions options_;
-    std::vector<std::uint32_t> screen_; // the last presented screen, for repaints
+    const std::uint32_t* screen_ = nullptr; // the window system's screen, for repairs
     std::vector<std::uint32_t> icon_;
     int iconWidth_ = 0;
     int iconHeight_ = 0;

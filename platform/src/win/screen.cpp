@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "gdi/gdi_internal.h"
 #include "win/input_queue.h"
@@ -193,43 +192,6 @@ void ComposePending() {
     s.composeDirty = RECT{0, 0, 0, 0};
 }
 
-// The part of `r` that differs from the screen last presented, which it then matches. The game
-// copies its whole picture every frame; only what really changed goes on to the host, so a
-// frame's upload (and with it when the frame appears) stays small.
-RECT ChangedSinceShown(RECT r) {
-    System& s = Sys();
-    if (!s.shownWhole) {
-        s.shownWhole = true;
-        s.shown = s.screen;
-        return RECT{0, 0, kScreenWidth, kScreenHeight};
-    }
-    RECT changed{0, 0, 0, 0};
-    for (int y = r.top; y < r.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
-        const std::uint32_t* now = s.screen.data() + row;
-        std::uint32_t* kept = s.shown.data() + row;
-        int l = r.left;
-        int right = r.right;
-        // Most rows of a frame are as they were: a whole-row comparison settles those quickly.
-        if (l >= right || std::memcmp(kept + l, now + l,
-                                      static_cast<std::size_t>(right - l) * sizeof(*now)) == 0) {
-            continue;
-        }
-        while (l < right && kept[l] == now[l]) {
-            ++l;
-        }
-        while (right > l && kept[right - 1] == now[right - 1]) {
-            --right;
-        }
-        if (l == right) {
-            continue;
-        }
-        std::copy(now + l, now + right, kept + l);
-        changed = Union(changed, RECT{l, y, right, y + 1});
-    }
-    return changed;
-}
-
 void PresentPending() {
     System& s = Sys();
     if (IsEmpty(s.presentDirty) && !s.presentWanted) {
@@ -251,9 +213,9 @@ void PresentPending() {
         QueueInput(event);
     }
     if (host.ShowsPixels()) {
-        host.Present(s.screen.data(), kScreenWidth, ChangedSinceShown(r));
-    } else {
-        s.shownWhole = false; // a host that shows nothing is handed no frames to narrow against
+        // The drawing layer noted what was drawn, so `r` is already what changed; the screen
+        // stays where it is, for the host's repairs while it waits idle.
+        host.Present(s.screen.data(), kScreenWidth, r);
     }
     if (period > 0) {
         s.pacer.Shown(period, std::max(at, static_cast<double>(host.NowMs())));

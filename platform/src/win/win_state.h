@@ -141,10 +141,6 @@ struct System {
     bool presentWanted = false; // a frame that changed nothing is presented all the same
     std::uint64_t frames = 0;
     FramePacer pacer;
-    // The screen as last presented, and whether the host has seen it whole yet.
-    std::vector<std::uint32_t> shown =
-        std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-    bool shownWhole = false;
 
     // The top bar as last drawn.
     std::vector<std::uint32_t> topBar =
