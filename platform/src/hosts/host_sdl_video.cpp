@@ -66,7 +66,18 @@ bool StartVideo(std::string& error, std::string& desktop, bool& started) {
                                           : !HasEnv("DISPLAY")       ? "wayland"
                                                                      : "x11,wayland");
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // The game takes keys, never text, so its input method needs no table of compose sequences:
+    // reading the locale's (thousands of lines, a character at a time) was half of SDL's start.
+    // One the user names is still read; nothing started later inherits the empty one.
+    const bool composeNamed = HasEnv("XCOMPOSEFILE");
+    if (!composeNamed) {
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    const bool init = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!composeNamed) {
+        unsetenv("XCOMPOSEFILE");
+    }
+    if (!init) {
         error = std::string("no desktop display to open a window on (") + SDL_GetError() + ")";
         return false;
     }
