@@ -33,10 +33,12 @@ TEST(WindowSettings, ReadsItsOwnLinesAndNothingElse) {
         {"# note\n\nvantrel-window 1\r\nscale 2\r\n", true, 2, false, 0, 0}, // comments, CRLF
         {"vantrel-window 1\n", true, 0, false, 0, 0},                        // nothing remembered
         {"vantrel-window 1\nposition 5 6\nscale 8", true, 8, true, 5, 6},    // no last newline
-        {"", false, 0, false, 0, 0},                                         // empty
-        {"scale 3\n", false, 0, false, 0, 0},                                // no header
-        {"vantrel-window 2\nscale 3\n", false, 0, false, 0, 0},              // a later format
-        {"[Window]\nscale=3\n", false, 0, false, 0, 0},                      // someone else's
+        {"vantrel-window 1\n  scale\t2 \nposition\t-3   4\n", true, 2, true, -3, 4}, // any spacing
+        {"vantrel-window 1\n \t\n", false, 0, false, 0, 0},     // only white space
+        {"", false, 0, false, 0, 0},                            // empty
+        {"scale 3\n", false, 0, false, 0, 0},                   // no header
+        {"vantrel-window 2\nscale 3\n", false, 0, false, 0, 0}, // a later format
+        {"[Window]\nscale=3\n", false, 0, false, 0, 0},         // someone else's
         {"vantrel-window 1\nscale 0\n", false, 0, false, 0, 0},
         {"vantrel-window 1\nscale 9\n", false, 0, false, 0, 0},
         {"vantrel-window 1\nscale 3x\n", false, 0, false, 0, 0},

@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace vantrel::sdl {
 namespace {
@@ -98,13 +99,43 @@ std::string SettingsPath() {
     return std::string();
 }
 
+// White space as the C locale has it: space, tab, line feed, vertical tab, form feed, return.
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The words of a line. Plain splitting rather than a string stream: a stream sets up the
+// library's locales, half a megabyte of its pages touched at every start.
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < line.size() && IsSpace(line[at])) {
+            ++at;
+        }
+        if (at == line.size()) {
+            return words;
+        }
+        std::size_t end = at;
+        while (end < line.size() && !IsSpace(line[end])) {
+            ++end;
+        }
+        words.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
+}
+
 bool ParseSettings(const std::string& text, WindowSettings& settings, std::string& reason) {
     WindowSettings read;
-    std::istringstream lines(text);
-    std::string line;
     bool headed = false;
     int number = 0;
-    while (std::getline(lines, line)) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -120,13 +151,11 @@ bool ParseSettings(const std::string& text, WindowSettings& settings, std::strin
             headed = true;
             continue;
         }
-        std::istringstream words(line);
-        std::string key;
-        std::string a;
-        std::string b;
-        std::string extra;
-        words >> key >> a >> b >> extra;
-        bool ok = extra.empty();
+        const std::vector<std::string> words = Words(line);
+        const std::string key = !words.empty() ? words[0] : std::string();
+        const std::string a = words.size() > 1 ? words[1] : std::string();
+        const std::string b = words.size() > 2 ? words[2] : std::string();
+        bool ok = words.size() <= 3;
         if (ok && key == "scale") {
             ok = b.empty() && ReadInt(a, kMaxScale, read.scale) && read.scale >= 1;
         } else if (ok && key == "position") {
