@@ -10,20 +10,20 @@ add_library(vantrel_host_sdl STATIC ${hosts}/host_sdl.cpp ${hosts}/host_sdl_inpu
                                     ${hosts}/host_sdl_target.cpp ${hosts}/host_sdl_video.cpp
                                     ${hosts}/host_sdl_icon.cpp ${hosts}/host_sdl_settings.cpp
                                     ${hosts}/host_sdl_window.cpp
-                                    ${CMAKE_BINARY_DIR}/launcher_icon_png.cpp)
-# The window's icon: the committed 64-pixel launcher icon, built in as bytes.
+                                    ${CMAKE_BINARY_DIR}/launcher_icon_pixels.cpp)
+# The window's icon: the committed 64-pixel launcher icon, built in as pixels (decoded here, not
+# at every start).
 set(icon_png ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-64.png)
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/launcher_icon_png.cpp
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${icon_png} -DOUTPUT=${CMAKE_BINARY_DIR}/launcher_icon_png.cpp
-          -DSYMBOL=kLauncherIconPng -P ${PROJECT_SOURCE_DIR}/resources/embed_res.cmake
-  DEPENDS ${icon_png} ${PROJECT_SOURCE_DIR}/resources/embed_res.cmake
-  COMMENT "Embedding the window icon"
+  OUTPUT ${CMAKE_BINARY_DIR}/launcher_icon_pixels.cpp
+  COMMAND vantrel_icon_pixels ${icon_png} ${CMAKE_BINARY_DIR}/launcher_icon_pixels.cpp
+          kLauncherIconArgb
+  DEPENDS ${icon_png} vantrel_icon_pixels
+  COMMENT "Embedding the window icon's pixels"
   VERBATIM)
-find_package(PNG REQUIRED)
 target_include_directories(vantrel_host_sdl PUBLIC ${PROJECT_SOURCE_DIR}/platform/include
                            PRIVATE ${PROJECT_SOURCE_DIR}/platform/src)
-target_link_libraries(vantrel_host_sdl PUBLIC vantrel_platform PRIVATE SDL2::SDL2 PNG::PNG)
+target_link_libraries(vantrel_host_sdl PUBLIC vantrel_platform PRIVATE SDL2::SDL2)
 
 set(VANTREL_DESKTOP_SOURCE desktop_sdl.cpp)
 set(VANTREL_DESKTOP_LIBS vantrel_host_sdl)

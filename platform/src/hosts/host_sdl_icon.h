@@ -1,5 +1,5 @@
 // host_sdl_icon.h: the picture the desktop shows for the program's window (title bar, task bar,
-// window switcher): the launcher icon built into the program, decoded once.
+// window switcher): the launcher icon built into the program as pixels.
 #pragma once
 
 #include <cstdint>
