@@ -70,7 +70,8 @@ class WebHost final : public Host {
     }
 
     // Every wait gives the browser its turn, even one whose deadline has passed: that is when the
-    // page shows the frames presented meanwhile.
+    // page shows the frames presented meanwhile. Before the first frame there is none to show,
+    // so the first picture is put on the canvas without waiting for the browser's turn.
     bool WaitInput(HostEvent& event, double deadlineMs) override {
         bool yielded = false;
         for (;;) {
@@ -89,7 +90,7 @@ class WebHost final : public Host {
                 continue;
             }
             const double left = MsUntil(deadlineMs, NowMs());
-            if (left <= 0 && yielded) {
+            if (left <= 0 && (yielded || !presented_)) {
                 return false;
             }
             vantrel_web_wait(static_cast<int>(std::max(left, 0.0) + 0.999));
@@ -116,6 +117,7 @@ class WebHost final : public Host {
             }
         }
         vantrel_web_present(rgba_.data(), left, top, right, bottom);
+        presented_ = true;
     }
 
     std::uint32_t NowMs() override {
@@ -166,6 +168,7 @@ class WebHost final : public Host {
 
     std::vector<std::uint8_t> rgba_;
     bool woken_ = false;
+    bool presented_ = false; // a picture is on the canvas
 };
 
 } // namespace
