@@ -9,7 +9,8 @@
 #   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
 # and web, default 11), FRAME_ROUNDS (31), CPU (the processor frames are pinned to, 2), SCALE (2),
-# IDLE_S (10), SOAK_MOVES (100000), ONLY (a space-separated list of the parts to run).
+# IDLE_S (10), SOAK_MOVES (100000), ONLY (a space-separated list of the parts to run), BARE_ENV
+# (settings for the bare window alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -88,7 +89,9 @@ if wanted desktop; then
       rss_kb=$(grep -E '^[0-9]+$' "$work/$1.rss" | tail -n1)
     }
     game() { start game "$vantrel" --seed 1 --scale "$scale"; game_us=$started_us; stop game Vantrel; game_kb=$rss_kb; }
-    floor() { start bare "$bare" "$scale"; bare_us=$started_us; stop bare Bare; bare_kb=$rss_kb; }
+    # BARE_ENV: settings for the bare window alone, e.g. BARE_ENV=XCOMPOSEFILE=/dev/null to
+    # spare it the compose table the game does not load either.
+    floor() { start bare env ${BARE_ENV:-} "$bare" "$scale"; bare_us=$started_us; stop bare Bare; bare_kb=$rss_kb; }
     game; floor # once each untimed: the page cache and the X server warmed for both
     : >"$work/desktop"
     for round in $(seq "$rounds"); do
