@@ -54,13 +54,9 @@ std::size_t LiveWindows();
 // menu bar, popup or dialog). Null when there is none.
 HWND MainWindow();
 
-// Whether a modal dialog (the About box) is up: a host leaves the keys it would take for itself
-// (Escape) to the dialog then.
-bool DialogOpen();
-
 // The desktop the single-instance rendezvous is shared on. Headless runs are private to their
-// process unless the entry names one (the runner's --desktop NAME); the SDL host uses the X
-// display. Call before AppMain.
+// process unless the entry names one (the runner's --desktop NAME); a host that names its own
+// (the SDL host: its display) sets it as SetHost installs it. Call before AppMain.
 void SetDesktopName(const std::string& name);
 
 // When the host reports that no input will ever come again (a headless feed run dry),
