@@ -157,6 +157,33 @@ TEST(InputQueue, WhenFullDropsWholeStrokesAndKeysButNeverAReleaseOfAQueuedPress)
     EXPECT_EQ(queue.Size(), 4u);
 }
 
+// What a page's status reports of the queue: its events, presses with no release after them
+// (the last apart) and whether the last press is still open.
+TEST(InputQueue, BacklogCountsPressesWithoutTheirRelease) {
+    const struct {
+        std::vector<HostEvent> events;
+        std::size_t unreleased;
+        bool lastOpen;
+    } rows[] = {
+        {{}, 0, false},
+        {{Pen(Kind::PenDown, 1, 1), Pen(Kind::PenUp, 1, 1)}, 0, false},
+        {{Pen(Kind::PenDown, 1, 1), Pen(Kind::PenMove, 2, 2)}, 0, true},
+        {{Pen(Kind::PenDown, 1, 1), Pen(Kind::PenDown, 2, 2), Pen(Kind::PenUp, 2, 2)}, 1, false},
+        {{Pen(Kind::PenUp, 1, 1), KeyEvent(0x41), Pen(Kind::PenDown, 3, 3)}, 0, true},
+    };
+    for (const auto& row : rows) {
+        InputQueue queue;
+        for (const HostEvent& e : row.events) {
+            queue.Push(e);
+        }
+        const InputBacklog backlog = queue.Backlog();
+        EXPECT_EQ(backlog.events, row.events.size());
+        EXPECT_EQ(backlog.unreleased, row.unreleased);
+        EXPECT_EQ(backlog.lastPressOpen, row.lastOpen);
+        EXPECT_EQ(backlog.limit, InputQueue::kMaxEvents);
+    }
+}
+
 TEST(PostInput, ComesFromAnyThreadAfterWhatWaitsAndWakesTheHost) {
     ClearInput();
     auto host = MakeHeadlessHost(nullptr, 5000);
