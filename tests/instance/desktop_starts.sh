@@ -40,6 +40,8 @@ done
 export DISPLAY=:$(head -n1 "$work/display")
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The window remembers its scale and place here: never in the user's own folder.
+export XDG_CONFIG_HOME=$work/config
 
 windows() { xdotool search --name '^Vantrel$' 2>/dev/null | wc -l; }
 
