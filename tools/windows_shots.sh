@@ -12,6 +12,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 fail_prefix="windows_shots.sh: "
+source "$root/tools/lib/args.sh"
 source "$root/tools/lib/work.sh"
 source "$root/tools/lib/display.sh"
 source "$root/tools/lib/wine.sh"
@@ -24,12 +25,12 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --desktop) desktop=1 ;;
     --exe)
-      [ $# -ge 2 ] || { echo "windows_shots.sh: --exe needs a file" >&2; exit 2; }
+      option_needs "a file" "$@"
       exe=$2
       shift
       ;;
     --out)
-      [ $# -ge 2 ] || { echo "windows_shots.sh: --out needs a folder" >&2; exit 2; }
+      option_needs "a folder" "$@"
       out=$2
       shift
       ;;
