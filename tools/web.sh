@@ -20,24 +20,15 @@ while [ $# -gt 0 ]; do
     --serve) serve=1 ;;
     --no-install) install=0 ;;
     --port)
-      option_needs "a number" "$@"
-      port=$2
+      option_value port "a number" "$@"
       shift
       [[ "$port" =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
         { echo "web.sh: --port needs a number from 1 to 65535, not '$port'" >&2; exit 2; }
       ;;
-    --build)
-      option_needs "a folder" "$@"
-      build=$2
-      shift
-      ;;
-    --out)
-      option_needs "a folder" "$@"
-      out=$2
-      shift
-      ;;
+    --build) option_value build "a folder" "$@"; shift ;;
+    --out) option_value out "a folder" "$@"; shift ;;
     -h | --help) usage; exit 0 ;;
-    *) echo "web.sh: unknown argument '$1'" >&2; usage; exit 2 ;;
+    *) unknown_argument "$1" ;;
   esac
   shift
 done

@@ -24,18 +24,10 @@ usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --desktop) desktop=1 ;;
-    --exe)
-      option_needs "a file" "$@"
-      exe=$2
-      shift
-      ;;
-    --out)
-      option_needs "a folder" "$@"
-      out=$2
-      shift
-      ;;
+    --exe) option_value exe "a file" "$@"; shift ;;
+    --out) option_value out "a folder" "$@"; shift ;;
     -h | --help) usage; exit 0 ;;
-    *) echo "windows_shots.sh: unknown argument '$1'" >&2; usage; exit 2 ;;
+    *) unknown_argument "$1" ;;
   esac
   shift
 done
