@@ -3,14 +3,15 @@
 # build/, made if missing): frame costs against the memcpy floor, whole moves with pacing off,
 # start-up to the first picture headless and in the desktop window under Xvfb, peak resident
 # memory, CPU while idle for 10 s, and the pacing of 600 animation frames. Not a test. Each
-# benchmark runs pinned to one processor, 5 repetitions, medians reported.
+# benchmark runs pinned to one processor, 5 repetitions, medians reported. The goals, each as a
+# ratio to its floor measured in the same rounds, are bench/ratios.sh's.
 # Needs Debian's xvfb, xdotool and time for the desktop figures (skipped without them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 reps=${REPS:-5}
 cpu=${CPU:-2}
-if [ ! -x "$build/app/vantrel" ] || [ ! -x "$build/bench/display/display_frame_bench" ]; then
+if [ ! -x "$build/app/vantrel" ] || [ ! -x "$build/bench/display/display_frame_ratios" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
@@ -30,10 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== frame costs (display_frame_bench; x_memcpy = time / memcpy of one 240x270 frame)"
-bench "$build/bench/display/display_frame_bench" |
-  awk '{ name = $1; sub(/_median/, "", name); for (i = 1; i <= NF; i++) if ($i ~ /^x_memcpy=/) { split($i, a, "="); x = a[2] }
-         if (name == "BM_MemcpyFrame") printf "  %-24s %8s ns\n", name, $2; else printf "  %-24s %8s ns  %5.2fx\n", name, $2, x }'
+echo "== frame costs (display_frame_ratios: ratios to the floors of the same round)"
+pin "$build/bench/display/display_frame_ratios" | sed 's/^/  /'
 
 echo "== whole moves, pacing off (whole_move_bench)"
 bench "$build/bench/move/whole_move_bench" |

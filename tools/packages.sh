@@ -1,6 +1,7 @@
 # packages.sh: the Debian packages each README command needs (sourced by play.sh, test.sh,
 # web.sh, deb.sh and the other scripts).
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config llvm libfreetype-dev libfontconfig-dev
+# fontconfig's fc-match finds the text face once, when the build is configured.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config llvm libfreetype-dev libfontconfig-dev fontconfig
   fonts-dejavu-core libpng-dev)
 PLAY_PACKAGES=("${BUILD_PACKAGES[@]}" libsdl2-dev)
 WEB_PACKAGES=(cmake ninja-build llvm emscripten python3)

@@ -45,6 +45,7 @@ struct Sample {
     long residentKb = 0;
     std::size_t gdi = 0;
     std::size_t windows = 0;
+    double seconds = 0; // since the first sample
 };
 
 long ResidentKb() {
@@ -60,7 +61,9 @@ long ResidentKb() {
 }
 
 Sample Take(long move) {
-    return Sample{move, ResidentKb(), vantrel::LiveGdiObjects(), vantrel::LiveWindows()};
+    static const auto start = std::chrono::steady_clock::now();
+    return Sample{move, ResidentKb(), vantrel::LiveGdiObjects(), vantrel::LiveWindows(),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
 // One move: the pen down on a cell, dragged across the edge onto a random neighbour, lifted.
@@ -197,6 +200,15 @@ int main(int argc, char** argv) {
     std::printf("  along the way (move: KB, drawing objects, windows):");
     for (const Sample& s : feed->along) {
         std::printf(" %ld: %ld, %zu, %zu;", s.move, s.residentKb, s.gdi, s.windows);
+    }
+    std::printf("\n");
+    // Whether a move costs the same late in a long game as early on.
+    std::printf("  cost per move between those moves (us):");
+    for (std::size_t i = 1; i < feed->along.size(); ++i) {
+        const Sample& from = feed->along[i - 1];
+        const Sample& to = feed->along[i];
+        std::printf(" %ld-%ld: %.1f;", from.move, to.move,
+                    (to.seconds - from.seconds) * 1e6 / static_cast<double>(to.move - from.move));
     }
     std::printf("\n");
     std::printf("  live drawing objects: %zu at move %ld, %zu at move %ld\n", a.gdi, a.move, b.gdi,

@@ -4,11 +4,13 @@
 # install rules. Included by those two files only.
 set(src ${PROJECT_SOURCE_DIR}/platform/src)
 
-# Glyphs: FreeType with fontconfig's choice of a sans-serif face.
+# Glyphs: FreeType with fontconfig's choice of a sans-serif face, found when the build is
+# configured (font_file.cmake).
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 target_sources(vantrel_platform PRIVATE ${src}/gdi/gdi_font.cpp)
 target_link_libraries(vantrel_platform PRIVATE Freetype::Freetype Fontconfig::Fontconfig)
+include(${PROJECT_SOURCE_DIR}/cmake/font_file.cmake)
 # Rendezvous: a local socket per desktop and a listener thread.
 target_sources(vantrel_platform PRIVATE ${src}/win/single_instance.cpp ${src}/win/instance_listener.cpp
                                         ${src}/win/instance_place.cpp)

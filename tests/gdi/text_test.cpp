@@ -224,6 +224,27 @@ TEST(Text, DefaultsAreBlackOnOpaqueWhite) {
     EXPECT_EQ(SetBkMode(s.dc, OPAQUE), TRANSPARENT);
 }
 
+// Laying text out measures glyphs; only drawing rasterises them, each once, and the advances a
+// measure gave are the ones drawing uses.
+TEST(Text, GlyphsAreRasterisedWhenFirstDrawnNotWhenMeasured) {
+    vantrel::gdi::ResetFontForTesting(false);
+    Surface s(80, 20);
+    const auto before = s.Pixels();
+    RECT measured{0, 0, 0, 0};
+    ASSERT_GT(DrawTextW(s.dc, u"Wave", -1, &measured, DT_CALCRECT | DT_SINGLELINE), 0);
+    EXPECT_GT(measured.right, 0);
+    EXPECT_EQ(vantrel::gdi::InkedGlyphs(), 0u);
+    EXPECT_EQ(s.Pixels(), before);
+    RECT box{0, 0, 80, 20};
+    DrawTextW(s.dc, u"Wave", -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    EXPECT_EQ(vantrel::gdi::InkedGlyphs(), 4u);
+    EXPECT_NE(s.Pixels(), before);
+    DrawTextW(s.dc, u"vaWe", -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    EXPECT_EQ(vantrel::gdi::InkedGlyphs(), 4u) << "each glyph is rasterised once";
+    DrawTextW(s.dc, u"Wax", -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    EXPECT_EQ(vantrel::gdi::InkedGlyphs(), 5u);
+}
+
 TEST(Text, WithoutAFontLabelsAreSkippedWithOneMessage) {
     vantrel::gdi::ResetFontForTesting(true);
     Surface s(40, 20);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/gdi_rows.h"
 
 using namespace vantrel;
 using namespace vantrel::gdi;
@@ -21,36 +22,15 @@ struct Span {
     std::size_t rows;
 };
 
-// Short rows of two different surfaces (a gem is 120 bytes wide): copied in 16-byte pieces
-// inline, where a library call per row would cost more than the row itself.
-void CopyShortRows(const Span& s, std::size_t bytes) {
-    for (std::size_t r = 0; r < s.rows; ++r) {
-        auto* d = reinterpret_cast<unsigned char*>(s.dst + r * s.dstStride);
-        const auto* from = reinterpret_cast<const unsigned char*>(s.src + r * s.srcStride);
-        std::size_t i = 0;
-        for (; i + 16 <= bytes; i += 16) {
-            std::memcpy(d + i, from + i, 16);
-        }
-        for (; i < bytes; i += 4) {
-            std::memcpy(d + i, from + i, 4);
-        }
-    }
-}
-
-void CopyRows(const Span& s, bool sameArea, bool overlapDown) {
+// Rows within one area (a window scrolled onto itself): memmove per row, ordered so that no row
+// is read after it has been written.
+void MoveRows(const Span& s, bool overlapDown) {
     const std::size_t bytes = s.width * sizeof(std::uint32_t);
-    constexpr std::size_t kShortRow = 256;
-    if (!sameArea && bytes <= kShortRow) {
-        CopyShortRows(s, bytes);
-        return;
-    }
     if (s.dstStride == s.width && s.srcStride == s.width) {
-        // Whole rows of both surfaces (a present): one block, which memmove orders itself.
         std::memmove(s.dst, s.src, bytes * s.rows);
         return;
     }
     if (overlapDown) {
-        // Source above destination in one area: go bottom-up so no row is read after it is hit.
         for (std::size_t r = s.rows; r-- > 0;) {
             std::memmove(s.dst + r * s.dstStride, s.src + r * s.srcStride, bytes);
         }
@@ -61,32 +41,9 @@ void CopyRows(const Span& s, bool sameArea, bool overlapDown) {
     }
 }
 
-// Rows that do not overlap: one tight loop, built twice and the wider one picked at load time
-// where the processor has it (x86 only; other targets, WebAssembly among them, build it once).
-#if defined(__x86_64__) || defined(__i386__)
-#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
-#else
-#define WIDER_WHERE_AVAILABLE
-#endif
-WIDER_WHERE_AVAILABLE void XorBlock(std::uint32_t* __restrict dst,
-                                    const std::uint32_t* __restrict src, std::size_t dstStride,
-                                    std::size_t srcStride, std::size_t width, std::size_t rows) {
-    for (std::size_t r = 0; r < rows; ++r) {
-        std::uint32_t* __restrict d = dst + r * dstStride;
-        const std::uint32_t* __restrict s = src + r * srcStride;
-        for (std::size_t i = 0; i < width; ++i) {
-            d[i] ^= s[i];
-        }
-    }
-}
-
-void XorRows(const Span& s, bool sameArea, bool overlapDown, bool sameRowsRight) {
-    if (!sameArea) {
-        XorBlock(s.dst, s.src, s.dstStride, s.srcStride, s.width, s.rows);
-        return;
-    }
-    // Within one area: walk so that no pixel is read after it has been written.
-    if (overlapDown || sameRowsRight) {
+// Exclusive-or within one area: walk so that no pixel is read after it has been written.
+void XorInPlace(const Span& s, bool backwards) {
+    if (backwards) {
         for (std::size_t r = s.rows; r-- > 0;) {
             std::uint32_t* d = s.dst + r * s.dstStride;
             const std::uint32_t* src = s.src + r * s.srcStride;
@@ -105,14 +62,46 @@ void XorRows(const Span& s, bool sameArea, bool overlapDown, bool sameRowsRight)
     }
 }
 
-void FillRows(std::uint32_t* dst, std::size_t stride, std::size_t width, std::size_t rows,
-              std::uint32_t pixel) {
-    for (std::size_t r = 0; r < rows; ++r) {
-        std::uint32_t* d = dst + r * stride;
-        for (std::size_t i = 0; i < width; ++i) {
-            d[i] = pixel;
+// A bitmap copied onto a window's area (the present of a back buffer): when the last copy from it
+// went to the same place with the same rectangle and nothing else has drawn on that area since,
+// the area still holds the bitmap's pixels except where the bitmap has been drawn on; only that
+// part is copied and marked, so the window system and the host hear of what really changed.
+void CopyOntoWindow(Dc& dst, Bitmap& from, const RECT& area, long long sx, long long sy) {
+    const Bitmap::LastCopy copy{dst.pixels,
+                                Objects().targetWrites,
+                                area.left,
+                                area.top,
+                                sx,
+                                sy,
+                                static_cast<std::size_t>(area.right - area.left),
+                                static_cast<std::size_t>(area.bottom - area.top)};
+    const RECT whole{static_cast<LONG>(sx), static_cast<LONG>(sy),
+                     static_cast<LONG>(sx + (area.right - area.left)),
+                     static_cast<LONG>(sy + (area.bottom - area.top))};
+    const bool again = from.lastCopy == copy;
+    const std::size_t parts = again ? from.drawnParts : 1;
+    dst.drew = true;
+    for (std::size_t i = 0; i < parts; ++i) {
+        const RECT part = again ? Intersect(from.drawn[i], whole) : whole;
+        if (IsEmpty(part)) {
+            continue;
         }
+        const RECT to{area.left + (part.left - whole.left), area.top + (part.top - whole.top),
+                      area.left + (part.right - whole.left), area.top + (part.bottom - whole.top)};
+        rows::Copy(rows::Block{dst.pixels + static_cast<std::size_t>(to.top) * dst.width +
+                                   static_cast<std::size_t>(to.left),
+                               static_cast<std::size_t>(dst.width)},
+                   rows::ConstBlock{from.pixels.data() +
+                                        static_cast<std::size_t>(part.top) * from.width +
+                                        static_cast<std::size_t>(part.left),
+                                    static_cast<std::size_t>(from.width)},
+                   static_cast<std::size_t>(part.right - part.left),
+                   static_cast<std::size_t>(part.bottom - part.top));
+        MarkDirty(dst, to);
     }
+    from.drawnParts = 0;
+    from.lastCopy = copy;
+    from.lastCopy.generation = Objects().targetWrites;
 }
 
 // Cuts [from, from + size) on both sides to the bounds given, in 64 bits so no sum overflows.
@@ -173,27 +162,42 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     const std::size_t rows = static_cast<std::size_t>(b - t);
     std::uint32_t* dp =
         dst->pixels + static_cast<std::size_t>(dy) * dst->width + static_cast<std::size_t>(dx);
-    MarkDirty(*dst, RECT{static_cast<LONG>(dx), static_cast<LONG>(dy),
-                         static_cast<LONG>(dx + static_cast<long long>(width)),
-                         static_cast<LONG>(dy + static_cast<long long>(rows))});
-
+    const RECT area{static_cast<LONG>(dx), static_cast<LONG>(dy),
+                    static_cast<LONG>(dx + static_cast<long long>(width)),
+                    static_cast<LONG>(dy + static_cast<long long>(rows))};
+    const rows::Block to{dp, static_cast<std::size_t>(dst->width)};
     if (src == nullptr) {
-        FillRows(dp, dst->width, width, rows, rop == WHITENESS ? 0xFFFFFFu : 0u);
+        rows::Fill(to, width, rows, rop == WHITENESS ? 0xFFFFFFu : 0u);
+        MarkDirty(*dst, area);
         return TRUE;
     }
     const long long sx = x1 + l + src->origin.x;
     const long long sy = y1 + t + src->origin.y;
     const std::uint32_t* sp =
         src->pixels + static_cast<std::size_t>(sy) * src->width + static_cast<std::size_t>(sx);
+    const rows::ConstBlock from{sp, static_cast<std::size_t>(src->width)};
+    const bool sameArea = dst->pixels == src->pixels;
+    if (!sameArea && rop == SRCCOPY && dst->target && src->bitmap != nullptr && !src->target) {
+        CopyOntoWindow(*dst, *src->bitmap, area, sx, sy);
+        return TRUE;
+    }
+    MarkDirty(*dst, area);
+    if (!sameArea) {
+        if (rop == SRCCOPY) {
+            rows::Copy(to, from, width, rows);
+        } else {
+            rows::Xor(to, from, width, rows);
+        }
+        return TRUE;
+    }
     Span span{
         dp,    sp,  static_cast<std::size_t>(dst->width), static_cast<std::size_t>(src->width),
         width, rows};
-    const bool sameArea = dst->pixels == src->pixels;
-    const bool overlapDown = sameArea && dy > sy;
+    const bool overlapDown = dy > sy;
     if (rop == SRCCOPY) {
-        CopyRows(span, sameArea, overlapDown);
+        MoveRows(span, overlapDown);
     } else {
-        XorRows(span, sameArea, overlapDown, sameArea && dy == sy && dx > sx);
+        XorInPlace(span, overlapDown || (dy == sy && dx > sx));
     }
     return TRUE;
 }

@@ -106,6 +106,21 @@ HDC CreateTargetDC(std::uint32_t* pixels, int width, int height, POINT origin, R
     return MakeHandle<HDC>(Objects().dcs.Add(std::move(dc)));
 }
 
+bool RetargetDC(HDC h, std::uint32_t* pixels, int width, int height) {
+    Dc* dc = FindDc(h);
+    if (dc == nullptr || !dc->target || pixels == nullptr || !SizeAllowed(width, height)) {
+        return false;
+    }
+    dc->pixels = pixels;
+    dc->width = width;
+    dc->height = height;
+    dc->clip = Intersect(dc->clip, RECT{0, 0, width, height});
+    if (IsEmpty(dc->clip)) {
+        dc->clip = RECT{0, 0, 0, 0};
+    }
+    return true;
+}
+
 bool DeleteTargetDC(HDC h) {
     Dc* dc = FindDc(h);
     if (dc == nullptr || !dc->target) {
@@ -115,14 +130,22 @@ bool DeleteTargetDC(HDC h) {
     return Objects().dcs.Remove(HandleValue(h));
 }
 
-RECT TakeDirtyRect(HDC h) {
+RECT TakeDirtyRect(HDC h, bool* drew) {
     Dc* dc = FindDc(h);
+    if (drew != nullptr) {
+        *drew = dc != nullptr && dc->drew;
+    }
     if (dc == nullptr) {
         return RECT{0, 0, 0, 0};
     }
     RECT r = dc->dirty;
     dc->dirty = RECT{0, 0, 0, 0};
+    dc->drew = false;
     return r;
+}
+
+void ForgetCopies() {
+    ++Objects().targetWrites;
 }
 
 bool ReadBitmap(HBITMAP h, int& width, int& height, std::vector<std::uint32_t>& pixels) {

@@ -1,6 +1,7 @@
-// gdi_font.cpp: the face source of desktop builds: the sans-serif face found with fontconfig,
-// opened with FreeType at the small system size and rendered one bit deep (hinted for it), as
-// the handheld's own screen showed text. The glyph cache calls it once per glyph.
+// gdi_font.cpp: the face source of desktop builds: the sans-serif face opened with FreeType at the
+// small system size, from the file the build found (VANTREL_FONT_FILE) or, when that does not
+// open, the one fontconfig finds now; rendered one bit deep (hinted for it), as the handheld's own
+// screen showed text. The glyph cache calls it once per glyph.
 #include "gdi/gdi_font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -49,14 +50,43 @@ std::string FindSansSerif(int& index) {
 
 namespace face {
 
-bool Open(FontMetrics& metrics) {
-    int index = 0;
-    const std::string path = FindSansSerif(index);
-    if (path.empty() || FT_Init_FreeType(&library) != 0) {
+namespace {
+
+bool OpenFile(const std::string& path, int index) {
+    if (path.empty()) {
         return false;
     }
-    if (FT_New_Face(library, path.c_str(), index, &openFace) != 0 ||
-        FT_Set_Pixel_Sizes(openFace, 0, kPixelSize) != 0) {
+    if (FT_New_Face(library, path.c_str(), index, &openFace) != 0) {
+        openFace = nullptr;
+        return false;
+    }
+    if (FT_Set_Pixel_Sizes(openFace, 0, kPixelSize) != 0) {
+        FT_Done_Face(openFace);
+        openFace = nullptr;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Open(FontMetrics& metrics) {
+    if (FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        return false;
+    }
+    // The file found when the program was built spares the full fontconfig set-up (most of a
+    // start's work); a system that has moved its fonts since is asked afresh.
+    bool opened = false;
+#ifdef VANTREL_FONT_FILE
+    opened = OpenFile(VANTREL_FONT_FILE, VANTREL_FONT_INDEX);
+#endif
+    if (!opened) {
+        int index = 0;
+        const std::string path = FindSansSerif(index);
+        opened = OpenFile(path, index);
+    }
+    if (!opened) {
         Close();
         return false;
     }
@@ -67,14 +97,25 @@ bool Open(FontMetrics& metrics) {
     return true;
 }
 
-Glyph Render(char32_t code) {
+Glyph Measure(char32_t code) {
     Glyph g;
+    const FT_UInt index = FT_Get_Char_Index(openFace, code);
+    // The same hinting as Render, without the rasterising: the same advance.
+    if (FT_Load_Glyph(openFace, index, FT_LOAD_TARGET_MONO) == 0) {
+        g.advance = static_cast<int>((openFace->glyph->advance.x + 32) >> 6);
+    }
+    return g;
+}
+
+void Render(char32_t code, Glyph& out) {
+    out = Glyph{};
+    Glyph& g = out;
     const FT_UInt index = FT_Get_Char_Index(openFace, code);
     // Monochrome hinting and rendering: every pixel is ink or not, so text enlarged with the
     // picture stays crisp and the picture is the same on every host.
     if (FT_Load_Glyph(openFace, index, FT_LOAD_TARGET_MONO) != 0 ||
         FT_Render_Glyph(openFace->glyph, FT_RENDER_MODE_MONO) != 0) {
-        return g; // an empty, zero-advance glyph: the character is simply not shown
+        return; // an empty, zero-advance glyph: the character is simply not shown
     }
     const FT_GlyphSlot slot = openFace->glyph;
     const FT_Bitmap& bm = slot->bitmap;
@@ -96,7 +137,6 @@ Glyph Render(char32_t code) {
             }
         }
     }
-    return g;
 }
 
 void Close() {

@@ -3,15 +3,18 @@
 // fontconfig and FreeType (gdi_font.cpp), or the browser's canvas in web builds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace vantrel::gdi {
 
-// A one-bit glyph as its face source rendered it once: coverage 255 (ink) or 0, `rows` x `width`.
-// Text has no grey edges, so enlarged with the picture it stays crisp, and a host's own
-// smoothing never changes the game's picture.
+// A one-bit glyph: its advance as soon as it is measured, and its ink (coverage 255 or 0, `rows`
+// x `width`, placed by `left` and `top`) once it is first drawn. Text has no grey edges, so
+// enlarged with the picture it stays crisp, and a host's own smoothing never changes the game's
+// picture.
 struct Glyph {
+    bool inked = false; // width, rows, left, top and coverage are filled in
     int width = 0;
     int rows = 0;
     int left = 0; // from the pen position to the first column
@@ -29,9 +32,14 @@ struct FontMetrics {
 // Loads the face on first use; false when there is none, which is told once on stderr.
 bool FontReady();
 const FontMetrics& Metrics();
-// The cached glyph for a code point; the first request renders it, later ones cost a lookup.
-// Only valid while FontReady() holds.
+// The cached glyph for a code point, measured on the first request (its advance, for layout);
+// InkFor also rasterises it the first time it is drawn. Later requests cost a lookup. Only
+// valid while FontReady() holds.
 const Glyph& GlyphFor(char32_t code);
+const Glyph& InkFor(char32_t code);
+
+// How many glyphs have been rasterised since the cache was last reset.
+std::size_t InkedGlyphs();
 
 // For tests: forget the face and the cache; with `withoutFont` the next use finds no font.
 void ResetFontForTesting(bool withoutFont);
@@ -46,8 +54,11 @@ inline constexpr int kPixelSize = 11;
 inline constexpr unsigned kInkThreshold = 128;
 // Opens the face and fills its metrics; false when there is none.
 bool Open(FontMetrics& metrics);
-// Renders one code point; an empty, zero-advance glyph for one the face lacks.
-Glyph Render(char32_t code);
+// Measures one code point (its advance); zero for one the face lacks.
+Glyph Measure(char32_t code);
+// Rasterises one code point into `glyph` (ink, placement and advance); an empty, zero-advance
+// glyph for one the face lacks.
+void Render(char32_t code, Glyph& glyph);
 void Close();
 // Told once, as a notice (vantrel/notice.h), when Open fails.
 const char* MissingMessage();

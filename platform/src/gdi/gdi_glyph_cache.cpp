@@ -1,5 +1,6 @@
-// gdi_glyph_cache.cpp: the face is opened on first use and each glyph rendered once, whichever
-// source renders it, so a label costs lookups only after its first frame.
+// gdi_glyph_cache.cpp: the face is opened on first use, each glyph measured once when text is
+// laid out and rasterised once when it is first drawn, whichever source renders it, so a label
+// costs lookups only after its first frame and text that is only measured is never rasterised.
 #include "gdi/gdi_font.h"
 
 #include <vantrel/notice.h>
@@ -16,6 +17,7 @@ struct CacheState {
     bool ready = false;
     bool forbidden = false; // tests: behave as a system with no font at all
     bool told = false;
+    std::size_t inked = 0;
     FontMetrics metrics;
     std::array<std::unique_ptr<Glyph>, 256> latin; // the common case, without hashing
     std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
@@ -45,17 +47,41 @@ const FontMetrics& Metrics() {
     return State().metrics;
 }
 
-const Glyph& GlyphFor(char32_t code) {
+namespace {
+std::unique_ptr<Glyph>& Slot(char32_t code) {
     CacheState& s = State();
-    std::unique_ptr<Glyph>& slot = code < s.latin.size() ? s.latin[code] : s.others[code];
+    return code < s.latin.size() ? s.latin[code] : s.others[code];
+}
+} // namespace
+
+const Glyph& GlyphFor(char32_t code) {
+    std::unique_ptr<Glyph>& slot = Slot(code);
     if (!slot) {
-        slot = std::make_unique<Glyph>(face::Render(code));
+        slot = std::make_unique<Glyph>(face::Measure(code));
     }
     return *slot;
 }
 
+const Glyph& InkFor(char32_t code) {
+    std::unique_ptr<Glyph>& slot = Slot(code);
+    if (!slot) {
+        slot = std::make_unique<Glyph>();
+    }
+    if (!slot->inked) {
+        face::Render(code, *slot);
+        slot->inked = true;
+        ++State().inked;
+    }
+    return *slot;
+}
+
+std::size_t InkedGlyphs() {
+    return State().inked;
+}
+
 void ResetFontForTesting(bool withoutFont) {
     CacheState& s = State();
+    s.inked = 0;
     for (auto& g : s.latin) {
         g.reset();
     }

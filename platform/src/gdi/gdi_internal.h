@@ -19,11 +19,18 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* pixel
 // the part it may touch, itself cut to the area. The area must outlive the context. Called by
 // GetDC and BeginPaint.
 HDC CreateTargetDC(std::uint32_t* pixels, int width, int height, POINT origin, RECT clip);
+// Points a context made by CreateTargetDC at another area of the same context coordinates (a
+// window's pixels moved between the screen and its own backing); false for any other handle.
+bool RetargetDC(HDC dc, std::uint32_t* pixels, int width, int height);
 // Frees a context made by CreateTargetDC; false for any other handle. Called by ReleaseDC/EndPaint.
 bool DeleteTargetDC(HDC dc);
 // The part of the area (area coordinates) that drawing through this context has changed since
 // the last call, and resets it; empty when nothing changed. Lets a host present only what changed.
-RECT TakeDirtyRect(HDC dc);
+// `drew`, when given, tells whether anything was drawn at all (a copy may have changed nothing).
+RECT TakeDirtyRect(HDC dc, bool* drew = nullptr);
+// For the window system, when it writes a window's pixels or the screen itself: no bitmap's last
+// copy onto them is to be trusted any more.
+void ForgetCopies();
 
 // Copies out the pixels of a bitmap; false for a handle that is not a live bitmap.
 bool ReadBitmap(HBITMAP bitmap, int& width, int& height, std::vector<std::uint32_t>& pixels);

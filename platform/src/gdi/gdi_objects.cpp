@@ -1,6 +1,7 @@
 // gdi_objects.cpp: the drawing tables, the stock objects (made once, never freed), the live
 // count for tests, and the clipped fill every painting call shares.
 #include "gdi/gdi_objects.h"
+#include "gdi/gdi_rows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +66,47 @@ Tables& Objects() {
     return *tables;
 }
 
+namespace {
+RECT Bounding(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+long long AreaOf(const RECT& r) {
+    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+} // namespace
+
+// Joins the rectangle to a part it touches, else adds it, else joins it to the part that grows
+// least by it.
+void Bitmap::AddDrawn(const RECT& r) {
+    std::size_t best = 0;
+    long long growth = -1;
+    for (std::size_t i = 0; i < drawnParts; ++i) {
+        const RECT& d = drawn[i];
+        if (r.left <= d.right && d.left <= r.right && r.top <= d.bottom && d.top <= r.bottom) {
+            drawn[i] = Bounding(d, r);
+            return;
+        }
+        const long long g = AreaOf(Bounding(d, r)) - AreaOf(d);
+        if (growth < 0 || g < growth) {
+            growth = g;
+            best = i;
+        }
+    }
+    if (drawnParts < kDrawnParts) {
+        drawn[drawnParts++] = r;
+    } else {
+        drawn[best] = Bounding(drawn[best], r);
+    }
+}
+
 void MarkDirty(Dc& dc, const RECT& r) {
+    dc.drew = true;
+    if (dc.target) {
+        ++Objects().targetWrites;
+    } else if (dc.bitmap != nullptr) {
+        dc.bitmap->AddDrawn(r);
+    }
     if (IsEmpty(dc.dirty)) {
         dc.dirty = r;
         return;
@@ -83,14 +124,10 @@ void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel) {
     }
     RECT area{r.left + dc.origin.x, r.top + dc.origin.y, r.right + dc.origin.x,
               r.bottom + dc.origin.y};
-    const std::size_t w = static_cast<std::size_t>(area.right - area.left);
-    // Fill one row, then copy it: memcpy outruns a fill loop the compiler may not vectorise.
-    std::uint32_t* first = dc.pixels + static_cast<std::size_t>(area.top) * dc.width + area.left;
-    std::fill(first, first + w, pixel);
-    for (LONG y = area.top + 1; y < area.bottom; ++y) {
-        std::uint32_t* row = dc.pixels + static_cast<std::size_t>(y) * dc.width + area.left;
-        std::memcpy(row, first, w * sizeof(std::uint32_t));
-    }
+    rows::Fill(rows::Block{dc.pixels + static_cast<std::size_t>(area.top) * dc.width + area.left,
+                           static_cast<std::size_t>(dc.width)},
+               static_cast<std::size_t>(area.right - area.left),
+               static_cast<std::size_t>(area.bottom - area.top), pixel);
     MarkDirty(dc, area);
 }
 

@@ -28,6 +28,22 @@ struct Bitmap {
     bool stock = false;
     // The context it is selected into (a bitmap lives in at most one); 0 when free.
     std::uintptr_t selectedInto = 0;
+    // What has been drawn on it since it was last copied onto a window's area, and that copy:
+    // the next copy of the same rectangle to the same place, with nothing else drawn there in
+    // between, need move only what was drawn since.
+    // A few separate rectangles, so a frame's two cells and its score do not add up to the
+    // whole picture between them.
+    static constexpr std::size_t kDrawnParts = 4;
+    RECT drawn[kDrawnParts] = {};
+    std::size_t drawnParts = 0;
+    void AddDrawn(const RECT& r);
+    struct LastCopy {
+        const std::uint32_t* area = nullptr;
+        std::uint64_t generation = 0;
+        long long dx = 0, dy = 0, sx = 0, sy = 0;
+        std::size_t width = 0, rows = 0;
+        bool operator==(const LastCopy&) const = default;
+    } lastCopy;
 };
 
 struct Pen {
@@ -60,7 +76,8 @@ struct Dc {
     int height = 0;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
-    RECT dirty{0, 0, 0, 0};
+    RECT dirty{0, 0, 0, 0}; // what drawing changed, in area coordinates
+    bool drew = false;      // any drawing at all, even a copy that had nothing to change
 
     Bitmap* bitmap = nullptr; // memory contexts only; never null for them
     std::uintptr_t bitmapHandle = 0;
@@ -85,6 +102,8 @@ struct Tables {
     std::uintptr_t stock[SYSTEM_FONT + 1] = {};
     std::uintptr_t stockBitmap = 0;
     std::size_t stockCount = 0;
+    // Counts drawing on window areas other than a bitmap's repeated copy (Bitmap::lastCopy).
+    std::uint64_t targetWrites = 1;
 };
 
 // The one set of tables, with the stock objects made on first use.
@@ -100,7 +119,8 @@ inline RECT DcBounds(const Dc& dc) {
                 dc.clip.bottom - dc.origin.y};
 }
 
-// Widens the dirty rectangle by a rectangle in area coordinates (non-empty).
+// Widens the dirty rectangle by a rectangle in area coordinates (non-empty), and notes what a
+// memory context drew on its bitmap and that a target context drew on a window's area.
 void MarkDirty(Dc& dc, const RECT& areaRect);
 
 // Fills the part of `rect` (context coordinates) inside the context's clip and `limit` (also

@@ -250,7 +250,7 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
                 if (chars[i] < 0x20) {
                     continue;
                 }
-                const Glyph& g = GlyphFor(chars[i]);
+                const Glyph& g = InkFor(chars[i]);
                 DrawGlyph(*dc, g, x, baseline, clip, fg);
                 x += g.advance;
             }

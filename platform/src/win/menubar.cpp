@@ -98,11 +98,15 @@ int TextWidth(const std::u16string& text) {
                   DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
         CloseBackingDc(probe, dc);
     }
+    int w = r.right - r.left;
+    if (w > 0) {
+        return w;
+    }
+    // Only a text that measured nothing (no font) needs the system's average width.
     int avg = 0;
     int line = 0;
     DefaultFontUnits(avg, line);
-    int w = r.right - r.left;
-    return w > 0 ? w : static_cast<int>(text.size()) * avg;
+    return static_cast<int>(text.size()) * avg;
 }
 
 void Fill(HDC dc, RECT r, COLORREF colour) {

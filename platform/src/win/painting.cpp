@@ -12,8 +12,14 @@ using namespace vantrel::win;
 
 namespace {
 
+// A window that nothing covers draws straight onto the screen (rows of the screen's width, the
+// same client coordinates), so a frame is copied once, not once more by the composition.
 HDC IssueDc(std::uintptr_t window, Window& w, RECT clip, bool paint) {
-    HDC dc = gdi::CreateTargetDC(w.pixels.data(), w.Width(), w.Height(), POINT{0, 0}, clip);
+    clip = Intersect(clip, RECT{0, 0, w.Width(), w.Height()});
+    HDC dc =
+        PlaceInScreen(window, w)
+            ? gdi::CreateTargetDC(ScreenPixelsOf(w), kScreenWidth, w.Height(), POINT{0, 0}, clip)
+            : gdi::CreateTargetDC(w.pixels.data(), w.Width(), w.Height(), POINT{0, 0}, clip);
     if (dc != nullptr) {
         Sys().dcs[HandleValue(dc)] = IssuedDc{window, paint, w.invalidations};
     }

@@ -19,12 +19,80 @@ constexpr COLORREF kTopBarColour = RGB(0x2B, 0x3A, 0x55); // dark blue-grey
 constexpr COLORREF kTopBarText = RGB(0xFF, 0xFF, 0xFF);
 constexpr int kDoneWidth = 36;
 
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Visible, below the top bar, on the screen whole, in the z-order, and no visible window above
+// it overlaps it. (The in-place window has given up its own pixels meanwhile.)
+bool Uncovered(std::uintptr_t handle, const Window& w) {
+    const System& s = Sys();
+    const RECT below{0, kTopBarHeight, kScreenWidth, kScreenHeight};
+    if (!w.visible || w.destroying || IsEmpty(w.rect) ||
+        !SameRect(Intersect(w.rect, below), w.rect) ||
+        (handle != s.inPlace &&
+         w.pixels.size() != static_cast<std::size_t>(w.Width()) * w.Height())) {
+        return false;
+    }
+    bool seen = false;
+    for (std::uintptr_t h : s.zorder) {
+        if (h == handle) {
+            seen = true;
+            continue;
+        }
+        const Window* other = s.windows.Find(h);
+        if (seen && other != nullptr && other->visible &&
+            !IsEmpty(Intersect(other->rect, w.rect))) {
+            return false;
+        }
+    }
+    return seen;
+}
+
+// The in-place window stays there only while nothing covers it and it has not moved.
+void CheckInPlace() {
+    System& s = Sys();
+    if (s.inPlace == 0) {
+        return;
+    }
+    const Window* w = s.windows.Find(s.inPlace);
+    if (w == nullptr || !SameRect(w->rect, s.inPlaceRect) || !Uncovered(s.inPlace, *w)) {
+        TakeBackInPlace();
+    }
+}
+
+void ComposeWindows(const RECT& r);
+
 void Compose(const RECT& area) {
     System& s = Sys();
     RECT r = Intersect(area, RECT{0, 0, kScreenWidth, kScreenHeight});
     if (IsEmpty(r)) {
         return;
     }
+    CheckInPlace();
+    const RECT p = s.inPlaceRect;
+    if (s.inPlace == 0 || IsEmpty(Intersect(r, p))) {
+        ComposeWindows(r);
+        return;
+    }
+    // The in-place window's part of the screen is already its picture: only what lies round it
+    // is composed.
+    const LONG midTop = std::max(r.top, p.top);
+    const LONG midBottom = std::min(r.bottom, p.bottom);
+    const RECT around[] = {
+        RECT{r.left, r.top, r.right, p.top}, RECT{r.left, p.bottom, r.right, r.bottom},
+        RECT{r.left, midTop, p.left, midBottom}, RECT{p.right, midTop, r.right, midBottom}};
+    for (const RECT& part : around) {
+        RECT cut = Intersect(part, r);
+        if (!IsEmpty(cut)) {
+            ComposeWindows(cut);
+        }
+    }
+}
+
+void ComposeWindows(const RECT& r) {
+    System& s = Sys();
+    gdi::ForgetCopies(); // the screen is written here, not through a context
     // The desktop shows only where no window covers the area whole (every window is opaque).
     bool covered = false;
     for (std::uintptr_t h : s.zorder) {
@@ -164,12 +232,13 @@ RECT ChangedSinceShown(RECT r) {
 
 void PresentPending() {
     System& s = Sys();
-    if (IsEmpty(s.presentDirty)) {
+    if (IsEmpty(s.presentDirty) && !s.presentWanted) {
         return;
     }
     ComposePending();
     RECT r = s.presentDirty;
     s.presentDirty = RECT{0, 0, 0, 0};
+    s.presentWanted = false;
     ++s.frames;
     // The frame before stays up for its period; input that comes meanwhile waits its turn (an
     // animation plays inside a handler). The host is asked even when nothing is held: a wait is
@@ -216,7 +285,65 @@ void RefreshTopBar() {
     MarkScreenDirty(RECT{0, 0, kScreenWidth, kTopBarHeight});
 }
 
+bool PlaceInScreen(std::uintptr_t handle, Window& w) {
+    System& s = Sys();
+    if (s.inPlace == handle) {
+        CheckInPlace();
+        return s.inPlace == handle;
+    }
+    if (!Uncovered(handle, w)) {
+        return false;
+    }
+    for (const auto& [dc, issued] : s.dcs) {
+        if (issued.window == handle) {
+            return false; // a context still draws on its own pixels
+        }
+    }
+    TakeBackInPlace();
+    ComposePending(); // the screen shows the window's own pixels from here on
+    gdi::ForgetCopies();
+    s.inPlace = handle;
+    s.inPlaceRect = w.rect;
+    std::vector<std::uint32_t>().swap(
+        w.pixels); // its pixels live on the screen until it is covered
+    return true;
+}
+
+std::uint32_t* ScreenPixelsOf(const Window& w) {
+    return Sys().screen.data() + static_cast<std::ptrdiff_t>(w.rect.top) * kScreenWidth +
+           w.rect.left;
+}
+
+void TakeBackInPlace() {
+    System& s = Sys();
+    const std::uintptr_t handle = s.inPlace;
+    const RECT p = s.inPlaceRect;
+    s.inPlace = 0;
+    s.inPlaceRect = RECT{0, 0, 0, 0};
+    gdi::ForgetCopies();
+    Window* w = handle != 0 ? s.windows.Find(handle) : nullptr;
+    const int width = p.right - p.left;
+    const int height = p.bottom - p.top;
+    if (w == nullptr) {
+        return; // gone: nothing of it to keep
+    }
+    w->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(s.screen.begin() + static_cast<std::ptrdiff_t>(p.top + y) * kScreenWidth +
+                        p.left,
+                    width, w->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    for (const auto& [dc, issued] : s.dcs) {
+        if (issued.window == handle) {
+            gdi::RetargetDC(MakeHandle<HDC>(dc), w->pixels.data(), width, height);
+        }
+    }
+}
+
 HDC OpenBackingDc(Window& w) {
+    if (Sys().inPlace != 0 && Sys().windows.Find(Sys().inPlace) == &w) {
+        TakeBackInPlace(); // this context draws on the window's own pixels
+    }
     return gdi::CreateTargetDC(w.pixels.data(), w.Width(), w.Height(), POINT{0, 0},
                                RECT{0, 0, w.Width(), w.Height()});
 }
@@ -225,10 +352,17 @@ bool CloseBackingDc(Window& w, HDC dc) {
     if (dc == nullptr) {
         return false;
     }
-    RECT d = gdi::TakeDirtyRect(dc);
+    bool drew = false;
+    RECT d = gdi::TakeDirtyRect(dc, &drew);
     gdi::DeleteTargetDC(dc);
-    if (IsEmpty(d)) {
+    if (!drew) {
         return false;
+    }
+    if (IsEmpty(d)) {
+        // A frame that changed no pixel is still a frame: the host shows it (and paces it) with
+        // nothing to update.
+        Sys().presentWanted = Sys().presentWanted || w.visible;
+        return true;
     }
     if (w.visible) {
         MarkScreenDirty(RECT{d.left + w.rect.left, d.top + w.rect.top, d.right + w.rect.left,

@@ -79,7 +79,9 @@ struct Window {
     bool visible = false;
     bool topmost = false;
     std::uintptr_t owner = 0;
-    std::vector<std::uint32_t> pixels; // the window's own backing, width x height
+    // The window's own backing, width x height; empty while the window is in place on the screen
+    // (System::inPlace), whose pixels are its own then.
+    std::vector<std::uint32_t> pixels;
     bool hasUpdate = false;
     RECT update{}; // client pixels
     bool erase = false;
@@ -131,7 +133,12 @@ struct System {
     std::vector<std::uint32_t> screen =
         std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     RECT composeDirty{0, 0, kScreenWidth, kScreenHeight};
+    // The window whose pixels are the screen's own while nothing covers it (0 for none), and
+    // where it stood when it went there: its contexts draw straight onto the screen.
+    std::uintptr_t inPlace = 0;
+    RECT inPlaceRect{0, 0, 0, 0};
     RECT presentDirty{0, 0, 0, 0};
+    bool presentWanted = false; // a frame that changed nothing is presented all the same
     std::uint64_t frames = 0;
     FramePacer pacer;
     // The screen as last presented, and whether the host has seen it whole yet.
@@ -184,6 +191,13 @@ void MarkScreenDirty(const RECT& screenRect);
 void MarkWindowDirty(const Window& w);
 void PresentPending();
 void ComposePending();
+// Puts the window's pixels on the screen itself if nothing covers it and no other context draws
+// on its own pixels; true when its next context should draw on the screen (ScreenPixelsOf).
+bool PlaceInScreen(std::uintptr_t handle, Window& w);
+std::uint32_t* ScreenPixelsOf(const Window& w);
+// Copies the in-place window's pixels back from the screen into its own and points its live
+// contexts there; nothing when no window is in place.
+void TakeBackInPlace();
 // Redraws the top bar when the active caption or its Done button changed.
 void RefreshTopBar();
 RECT DoneButtonRect();

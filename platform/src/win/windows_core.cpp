@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "gdi/gdi_internal.h"
 #include "res/res_internal.h"
 #include "win/input_queue.h"
 #include "win/single_instance.h"
@@ -122,6 +123,10 @@ void AnnounceMain(const Window& w) {
 } // namespace
 
 void ResizeBacking(Window& w, int width, int height) {
+    if (Sys().inPlace != 0 && Sys().windows.Find(Sys().inPlace) == &w) {
+        TakeBackInPlace(); // its pixels are on the screen at the old place
+    }
+    gdi::ForgetCopies();
     // New area comes up white; what the window had drawn stays where it still fits.
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0x00FFFFFF);
     int oldWidth = w.Width();

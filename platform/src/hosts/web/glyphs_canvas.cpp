@@ -36,12 +36,27 @@ EM_JS(int, vantrel_glyphs_open, (int pixelSize, int* metrics), {
     return 1;
 });
 
+// The advance of a code point alone, in pixels: all that laying out text needs. The metrics are
+// kept for the glyph's first drawing, so no glyph is measured twice.
+EM_JS(int, vantrel_glyph_advance, (int code), {
+    var g = Module.vantrelGlyphs;
+    var m = g.context.measureText(String.fromCodePoint(code));
+    g.measured = g.measured || new Map();
+    g.measured.set(code, m);
+    return Math.round(m.width);
+});
+
 // Measures a code point and keeps it for vantrel_glyph_draw: writes width, rows, left, top and
 // advance (pixels) into box. Ink is bounded generously by one pixel for the antialiased edge.
 EM_JS(void, vantrel_glyph_measure, (int code, int maxSide, int* box), {
     var g = Module.vantrelGlyphs;
     var text = String.fromCodePoint(code);
-    var m = g.context.measureText(text);
+    var m = g.measured && g.measured.get(code);
+    if (m === undefined) {
+        m = g.context.measureText(text);
+    } else {
+        g.measured.delete(code);
+    }
     var x0 = Math.floor(-m.actualBoundingBoxLeft) - 1;
     var x1 = Math.ceil(m.actualBoundingBoxRight) + 1;
     var y0 = Math.floor(-m.actualBoundingBoxAscent) - 1;
@@ -90,6 +105,10 @@ namespace vantrel::gdi::face {
 namespace {
 // No glyph of an 11-pixel face is this large; a browser that says otherwise is not believed.
 constexpr int kMaxGlyphSide = 64;
+
+bool IsCharacter(char32_t code) {
+    return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
 } // namespace
 
 bool Open(FontMetrics& metrics) {
@@ -103,10 +122,20 @@ bool Open(FontMetrics& metrics) {
     return true;
 }
 
-Glyph Render(char32_t code) {
+Glyph Measure(char32_t code) {
     Glyph g;
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return g; // not a character: shown as nothing, like a glyph the face lacks
+    if (IsCharacter(code)) {
+        const int advance = vantrel_glyph_advance(static_cast<int>(code));
+        g.advance = advance < 0 ? 0 : advance;
+    }
+    return g;
+}
+
+void Render(char32_t code, Glyph& out) {
+    out = Glyph{};
+    Glyph& g = out;
+    if (!IsCharacter(code)) {
+        return; // not a character: shown as nothing, like a glyph the face lacks
     }
     int box[5] = {};
     vantrel_glyph_measure(static_cast<int>(code), kMaxGlyphSide, box);
@@ -122,7 +151,6 @@ Glyph Render(char32_t code) {
         g.width = 0;
         g.rows = 0;
     }
-    return g;
 }
 
 // The offscreen canvas stays with the page; there is nothing to give back.

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# ratios.sh [BUILD]: every speed and memory goal of docs/performance.md as a ratio to its floor,
+# the floors built and run in the same rounds, interleaved (the order swapped every round), with
+# medians and ranges. Not a test. From a RelWithDebInfo build (default build/, made if missing):
+#   frames    display_frame_ratios against memcpy of a frame and 64 squares composed straight
+#   desktop   start to first picture and peak memory against bench/bare_window (a bare SDL2
+#             window of the same size on the same software path), under Xvfb; CPU while idle
+#   web       the page's first picture against a bare wasm page (bench/web), in headless Chromium
+#   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
+# Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
+# and web, default 11), FRAME_ROUNDS (31), CPU (the processor frames are pinned to, 2), SCALE (2),
+# IDLE_S (10), SOAK_MOVES (100000), ONLY (a space-separated list of the parts to run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${1:-build}
+rounds=${ROUNDS:-11}
+cpu=${CPU:-2}
+scale=${SCALE:-2}
+idle_s=${IDLE_S:-10}
+only=${ONLY:-frames desktop web soak}
+if [ ! -x "$build/bench/display/display_frame_ratios" ] || [ ! -x "$build/app/vantrel" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "$(nproc)" >/dev/null
+fi
+vantrel=${VANTREL:-$build/app/vantrel} # VANTREL: another build of the program, to compare
+pin() { if command -v taskset >/dev/null; then taskset -c "$cpu" "$@"; else "$@"; fi; }
+wanted() { [[ " $only " == *" $1 "* ]]; }
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# median and range of the numbers on stdin: "median [low-high]"
+summary() { sort -g | awk -v d="${1:-2}" '{ v[NR] = $1 } END {
+  m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+  printf "%.*f [%.*f-%.*f]", d, m, d, v[1], d, v[NR] }'; }
+
+if wanted frames; then
+  echo "== frames: ratios to the floors of the same round (display_frame_ratios)"
+  pin "$build/bench/display/display_frame_ratios" "${FRAME_ROUNDS:-31}" | sed 's/^/  /'
+fi
+
+if wanted desktop; then
+  echo "== desktop: start to first picture and peak memory, against a bare SDL2 window"
+  bare=$build/bench/bare_window/bare_window
+  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || [ ! -x /usr/bin/time ] ||
+    [ ! -x "$bare" ]; then
+    echo "  skipped: needs Debian's xvfb, xdotool and time, and SDL2 (bench/bare_window)"
+  else
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    export DISPLAY=:$(head -n1 "$work/display")
+    export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+    lines() { wc -l <"$1"; }
+    # start NAME PROGRAM ARGS...: runs it until its first picture, leaves it running; sets
+    # started_us and run_pid (the time process).
+    start() {
+      local name=$1
+      shift
+      log=$work/$name.log
+      : >"$log"
+      local t0
+      t0=$(date +%s%N)
+      VANTREL_PRESENT_LOG=$log /usr/bin/time -f "%M" -o "$work/$name.rss" "$@" >/dev/null 2>&1 &
+      run_pid=$!
+      for _ in $(seq 1000); do [ "$(lines "$log")" -ge 1 ] && break; sleep 0.005; done
+      [ "$(lines "$log")" -ge 1 ] || { echo "  $name never showed a picture"; exit 1; }
+      started_us=$(awk -v t0="$t0" 'NR == 1 { printf "%d", ($2 - t0) / 1000 }' "$log")
+    }
+    # stop NAME TITLE: Ctrl+Q to the window (both programs take it), then the peak memory.
+    stop() {
+      local window
+      window=$(xdotool search --sync --name "^$2\$" | head -n1)
+      xdotool windowfocus --sync "$window" key ctrl+q 2>/dev/null || true
+      for _ in $(seq 200); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.02; done
+      if kill -0 "$run_pid" 2>/dev/null; then
+        pkill -TERM -P "$run_pid" || true
+      fi
+      wait "$run_pid" || true
+      rss_kb=$(grep -E '^[0-9]+$' "$work/$1.rss" | tail -n1)
+    }
+    game() { start game "$vantrel" --seed 1 --scale "$scale"; game_us=$started_us; stop game Vantrel; game_kb=$rss_kb; }
+    floor() { start bare "$bare" "$scale"; bare_us=$started_us; stop bare Bare; bare_kb=$rss_kb; }
+    game; floor # once each untimed: the page cache and the X server warmed for both
+    : >"$work/desktop"
+    for round in $(seq "$rounds"); do
+      if [ $((round % 2)) -eq 1 ]; then game; floor; else floor; game; fi
+      echo "$game_us $bare_us $game_kb $bare_kb" >>"$work/desktop"
+    done
+    echo "  bare SDL2 window: start to first picture $(awk '{ print $2 / 1000 }' "$work/desktop" | summary 1) ms, peak memory $(awk '{ print $4 }' "$work/desktop" | summary 0) kB"
+    echo "  game:             start to first picture $(awk '{ print $1 / 1000 }' "$work/desktop" | summary 1) ms, peak memory $(awk '{ print $3 }' "$work/desktop" | summary 0) kB"
+    echo "  ratios ($rounds rounds, interleaved): start $(awk '{ print $1 / $2 }' "$work/desktop" | summary 2)x, memory $(awk '{ print $3 / $4 }' "$work/desktop" | summary 2)x"
+    # Idle: the game's CPU time over IDLE_S seconds once its first picture is up and settled.
+    start idle "$vantrel" --seed 1 --scale "$scale"
+    game_pid=$(pgrep -P "$run_pid" | head -n1)
+    sleep 1
+    ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+    i0=$(ticks); f0=$(lines "$log")
+    sleep "$idle_s"
+    i1=$(ticks); f1=$(lines "$log")
+    echo "  CPU while idle for $idle_s s: $(((i1 - i0) * 1000 / $(getconf CLK_TCK))) ms ($((f1 - f0)) frames presented meanwhile)"
+    stop idle Vantrel
+  fi
+fi
+
+if wanted web; then
+  echo "== web: the page's first picture against a bare wasm page (headless Chromium)"
+  browser=$(command -v chromium || command -v chromium-browser || true)
+  if ! command -v emcc >/dev/null || ! command -v node >/dev/null || ! command -v npm >/dev/null ||
+    [ -z "$browser" ]; then
+    echo "  skipped: needs Debian's emscripten, nodejs, npm and chromium"
+  else
+    page=${WEB_PAGE:-$work/page}
+    if [ -z "${WEB_PAGE:-}" ]; then
+      tools/web.sh --no-install --build "$build/bench-web" --out "$page" >"$work/web.log" 2>&1 ||
+        { cat "$work/web.log"; exit 1; }
+    fi
+    bench/web/build_bare.sh "$work/bare" >"$work/bare.log" 2>&1 || { cat "$work/bare.log"; exit 1; }
+    modules=$build/bench-node
+    if ! cmp -s tests/web/package-lock.json "$modules/package-lock.json" ||
+      [ ! -f "$modules/node_modules/playwright-core/package.json" ]; then
+      rm -rf "$modules"
+      mkdir -p "$modules"
+      cp tests/web/package.json tests/web/package-lock.json "$modules/"
+      (cd "$modules" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit \
+        --no-fund >/dev/null 2>&1) || { echo "  skipped: npm ci could not install playwright-core"; modules=; }
+    fi
+    if [ -n "$modules" ]; then
+      node bench/web/first_picture.mjs --game "$page" --bare "$work/bare" --chromium "$browser" \
+        --modules "$modules" --rounds "$rounds"
+    fi
+  fi
+fi
+
+if wanted soak; then
+  echo "== soak: the cost per move along a long game (vantrel_soak)"
+  "$build/bench/soak/vantrel_soak" --moves "${SOAK_MOVES:-100000}" | grep -E 'soak:|cost per move|resident' | sed 's/^ */  /'
+fi

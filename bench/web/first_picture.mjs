@@ -1,0 +1,127 @@
+// first_picture.mjs: the web page's first picture against a bare wasm page's, in headless
+// Chromium: each round loads both pages (in turns, the order swapped every round, each in a fresh
+// browser context) and takes the moment of the first putImageData on the page's clock (from the
+// start of the navigation); the ratio is taken within the round. Prints medians and ranges.
+// Run by bench/ratios.sh.
+//   node first_picture.mjs --game DIR --bare DIR --chromium PATH --modules DIR [--rounds N]
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) {
+    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+}
+for (const name of ['game', 'bare', 'chromium', 'modules']) {
+    if (!args[name]) {
+        console.error(`first_picture.mjs: missing --${name}`);
+        process.exit(2);
+    }
+}
+const rounds = Number(args.rounds || 15);
+const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
+const { chromium } = require('playwright-core');
+
+function serve(dir) {
+    const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                    '.css': 'text/css', '.wasm': 'application/wasm' };
+    const root = path.resolve(dir);
+    const server = http.createServer((req, res) => {
+        const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+        const file = path.join(root, name === '/' ? 'index.html' : name);
+        if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            res.writeHead(404);
+            res.end();
+            return;
+        }
+        res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        fs.createReadStream(file).pipe(res);
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Notes the first putImageData of any 2D context on the page, and how many measureText calls
+// came before it.
+function watch() {
+    const proto = CanvasRenderingContext2D.prototype;
+    const put = proto.putImageData;
+    const measure = proto.measureText;
+    window.__measures = 0;
+    proto.measureText = function (...a) {
+        if (window.__firstPicture === undefined) {
+            window.__measures++;
+        }
+        return measure.apply(this, a);
+    };
+    proto.putImageData = function (...a) {
+        if (window.__firstPicture === undefined) {
+            window.__firstPicture = performance.now();
+        }
+        return put.apply(this, a);
+    };
+    if (typeof OffscreenCanvasRenderingContext2D !== 'undefined') {
+        const om = OffscreenCanvasRenderingContext2D.prototype.measureText;
+        OffscreenCanvasRenderingContext2D.prototype.measureText = function (...a) {
+            if (window.__firstPicture === undefined) {
+                window.__measures++;
+            }
+            return om.apply(this, a);
+        };
+    }
+}
+
+async function firstPicture(browser, url) {
+    const context = await browser.newContext();
+    await context.addInitScript(watch);
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.__firstPicture !== undefined, null, { timeout: 20000 });
+    const r = await page.evaluate(() => ({ ms: window.__firstPicture, measures: window.__measures }));
+    await context.close();
+    return r;
+}
+
+const median = (v) => {
+    const s = [...v].sort((a, b) => a - b);
+    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+const game = await serve(args.game);
+const bare = await serve(args.bare);
+const gameUrl = `http://127.0.0.1:${game.address().port}/?seed=1`;
+const bareUrl = `http://127.0.0.1:${bare.address().port}/`;
+const launchArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+const browser = await chromium.launch({ executablePath: args.chromium, args: launchArgs });
+const g = [];
+const b = [];
+const ratios = [];
+let measures = 0;
+try {
+    await firstPicture(browser, gameUrl); // the browser's own caches warmed for both
+    await firstPicture(browser, bareUrl);
+    for (let round = 0; round < rounds; ++round) {
+        let gr;
+        let br;
+        if (round % 2 === 0) {
+            gr = await firstPicture(browser, gameUrl);
+            br = await firstPicture(browser, bareUrl);
+        } else {
+            br = await firstPicture(browser, bareUrl);
+            gr = await firstPicture(browser, gameUrl);
+        }
+        g.push(gr.ms);
+        b.push(br.ms);
+        ratios.push(gr.ms / br.ms);
+        measures = gr.measures;
+    }
+} finally {
+    await browser.close();
+    game.close();
+    bare.close();
+}
+const range = (v, d) => `[${Math.min(...v).toFixed(d)}-${Math.max(...v).toFixed(d)}]`;
+console.log(`  bare wasm page, first picture: median ${median(b).toFixed(1)} ms ${range(b, 1)}`);
+console.log(`  game page, first picture:      median ${median(g).toFixed(1)} ms ${range(g, 1)}` +
+            ` (${measures} measureText calls before it)`);
+console.log(`  ratio (${rounds} rounds, interleaved): median ${median(ratios).toFixed(2)}x ${range(ratios, 2)}`);
