@@ -53,7 +53,7 @@ echo "deb_test: installed"
 display_start 1024x768
 session_private
 game_pid=
-at_exit 'stop $game_pid'
+at_exit 'stop_pids $game_pid'
 scale=2
 present_log=$work/present.log
 : >"$present_log"

@@ -23,7 +23,7 @@ display_start 1280x1024
 session_private
 game_pid=
 cover_pid=
-at_exit 'stop $cover_pid $game_pid'
+at_exit 'stop_pids $cover_pid $game_pid'
 
 present_log=$work/present.log
 : >"$present_log"
@@ -183,7 +183,7 @@ timeout 20 "$vantrel" --seed 2 --scale $scale --frame-ms 0 >"$work/second.out" 2
 settle
 check brought-to-front
 
-stop "$cover_pid"
+stop_pids "$cover_pid"
 wait "$cover_pid" 2>/dev/null || true
 cover_pid=
 

@@ -23,7 +23,7 @@ work_folder
 display_start 1280x1024 jwm
 session_private
 game_pid=
-at_exit 'stop $game_pid'
+at_exit 'stop_pids $game_pid'
 settings=$XDG_CONFIG_HOME/vantrel/window.conf
 
 present_log=$work/present.log

@@ -13,7 +13,7 @@ work_folder
 display_start 1024x768
 session_private
 pids=()
-at_exit 'stop "${pids[@]}"'
+at_exit 'stop_pids "${pids[@]}"'
 
 windows() { xdotool search --name '^Vantrel$' 2>/dev/null | wc -l; }
 

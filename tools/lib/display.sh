@@ -13,7 +13,7 @@ display_start() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   display_xvfb_pid=$!
   exec 3>&-
-  at_exit 'stop "$display_xvfb_pid"'
+  at_exit 'stop_pids "$display_xvfb_pid"'
   until [ -s "$work/display" ]; do
     kill -0 "$display_xvfb_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ] ||
       fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -26,7 +26,7 @@ display_start() {
   mkdir -p "$HOME"
   jwm >"$work/jwm.log" 2>&1 &
   display_wm_pid=$!
-  at_exit 'stop "$display_wm_pid"'
+  at_exit 'stop_pids "$display_wm_pid"'
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     kill -0 "$display_wm_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ] ||
       fail "jwm did not start: $(cat "$work/jwm.log")"

@@ -3,7 +3,7 @@
 # work_folder makes $work, points TMPDIR inside it (whatever the script's programs leave in the
 # temporary folder goes with it) and, at exit or on a signal, runs the at_exit commands (the last
 # registered first), waits for the script's children and removes the folder (KEEP_WORK=1 keeps
-# it). Besides: fail, needs (skip without a tool), elapsed, stop and wait_gone for processes.
+# it). Besides: fail, needs (skip without a tool), elapsed, stop_pids and wait_gone for processes.
 
 # fail MESSAGE...: says so on stderr (after $fail_prefix) and ends the script with 1.
 fail_prefix=${fail_prefix-FAIL: }
@@ -53,8 +53,8 @@ work_folder() {
   mkdir "$TMPDIR"
 }
 
-# stop PID...: ends the given processes (empty ones and those gone already are passed over).
-stop() {
+# stop_pids PID...: ends the given processes (empty ones and those gone already are passed over).
+stop_pids() {
   local pid
   for pid in "$@"; do
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
