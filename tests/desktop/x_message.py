@@ -18,7 +18,8 @@ class XEvent(ctypes.Union):
 def send(caller, window, message_type, data, to_root=False, event_mask=0):
     """Sends WINDOW a ClientMessage of MESSAGE_TYPE (an atom's name) with DATA (ints or atom
     names, up to five), to the window itself or, with TO_ROOT, to the root window under
-    EVENT_MASK (as window manager requests go). Ends the program, named CALLER, without a display."""
+    EVENT_MASK (as window manager requests go). Ends the program, named CALLER, without a
+    display."""
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]

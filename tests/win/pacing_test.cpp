@@ -20,7 +20,9 @@ using Kind = HostEvent::Kind;
 
 using hostevents::Pen;
 
-HostEvent KeyEvent(unsigned key) { return hostevents::Key(Kind::KeyDown, key); }
+HostEvent KeyEvent(unsigned key) {
+    return hostevents::Key(Kind::KeyDown, key);
+}
 
 TEST(FramePacer, HoldsEachFrameOnePeriodFromWhenThePreviousWasDue) {
     const double period = 1000.0 / 60;

@@ -1,8 +1,9 @@
-# shellcheck shell=bash disable=SC2016,SC2154 # at_exit commands are evaluated at exit; $work is work.sh's
 # display.sh: a private X display for a script, between work.sh's work folder and the X tools
 # (sourced, bash, after work.sh's work_folder). display_start runs Xvfb on a display the server
 # picks free, and jwm on it if asked; both end at exit. Then a private session for the program,
 # finding and waiting for windows, photographing the screen and comparing pictures.
+# (The at_exit commands are quoted to be evaluated at exit; $work is work.sh's.)
+# shellcheck shell=bash disable=SC2016,SC2154
 
 # display_start WIDTHxHEIGHT [jwm]: Xvfb at that size (24 bits), exported as DISPLAY; with jwm, a
 # window manager on it too (it reads its configuration from HOME: an empty one of the work folder

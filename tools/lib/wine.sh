@@ -1,8 +1,8 @@
-# shellcheck shell=bash disable=SC2154 # $work is work.sh's
 # wine.sh: a private Wine prefix for a script, between work.sh's work folder and Wine (sourced,
 # bash, after work.sh's work_folder and, for the X11 driver, display.sh's display_start).
 # wine_prefix makes the prefix fresh inside the work folder, with every cache there too, as on a
 # new machine; at exit that prefix's wineserver ends every program it runs.
+# shellcheck shell=bash disable=SC2154
 
 # needs_windows_build FILE: ends with 77 (skipped) when the Windows build is not there.
 needs_windows_build() {
@@ -31,7 +31,8 @@ wine_prefix() {
     *) fail "wine_prefix: windowed or null, not '$1'" ;;
   esac
   at_exit 'wineserver -k 2>/dev/null'
-  wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
+  wineboot --init >"$work/wineboot.log" 2>&1 ||
+    fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
   # shellcheck disable=SC2086 # the value's words are reg's own arguments
   wine reg add "$key" $value /f >"$work/reg.log" 2>&1 ||
     fail "cannot set the $1 driver: $(cat "$work/reg.log")"

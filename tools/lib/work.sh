@@ -1,9 +1,9 @@
-# shellcheck shell=bash
 # work.sh: the work folder of a test or tool script, and what ends with it (sourced, bash).
 # work_folder makes $work, points TMPDIR inside it (whatever the script's programs leave in the
 # temporary folder goes with it) and, at exit or on a signal, runs the at_exit commands (the last
 # registered first), waits for the script's children and removes the folder (KEEP_WORK=1 keeps
 # it). Besides: fail, needs (skip without a tool), elapsed, stop_pids and wait_gone for processes.
+# shellcheck shell=bash
 
 # fail MESSAGE...: says so on stderr (after $fail_prefix) and ends the script with 1.
 fail_prefix=${fail_prefix-FAIL: }
