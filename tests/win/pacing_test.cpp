@@ -9,6 +9,7 @@
 
 #include <vantrel/window.h>
 
+#include "host_events.h"
 #include "win/frame_pacer.h"
 #include "win/input_queue.h"
 
@@ -17,19 +18,10 @@ namespace {
 
 using Kind = HostEvent::Kind;
 
-HostEvent Pen(Kind kind, int x, int y) {
-    HostEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+using hostevents::Pen;
 
 HostEvent KeyEvent(unsigned key) {
-    HostEvent e;
-    e.kind = Kind::KeyDown;
-    e.virtualKey = key;
-    return e;
+    return hostevents::Key(Kind::KeyDown, key);
 }
 
 TEST(FramePacer, HoldsEachFrameOnePeriodFromWhenThePreviousWasDue) {
