@@ -22,14 +22,9 @@ bench() {
     --benchmark_format=console 2>/dev/null | grep '_median'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/lib/work.sh
+source tools/lib/display.sh
+work_folder
 
 echo "== frame costs (display_frame_ratios: ratios to the floors of the same round)"
 pin "$build/bench/display/display_frame_ratios" | sed 's/^/  /'
@@ -62,27 +57,15 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "== desktop figures skipped (needs xvfb and xdotool)"
   exit 0
 fi
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display")
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The window remembers its scale and place in the user's configuration folder: a private one.
-export XDG_CONFIG_HOME=$work/config
+display_start 1280x1024
+session_private
 scale=2
 lines() { wc -l <"$1"; }
 wait_lines() {
   for _ in $(seq 500); do [ "$(lines "$1")" -ge "$2" ] && return 0; sleep 0.01; done
   return 1
 }
-settle() {
-  local before after
-  after=$(lines "$1")
-  while :; do sleep 0.3; before=$after; after=$(lines "$1"); [ "$before" = "$after" ] && return 0; done
-}
+settle() { settle_present "$1" 0.3; }
 
 echo "== desktop window under Xvfb (1280x1024x24, --scale $scale, default pacing 1/60 s)"
 starts=()

@@ -27,14 +27,9 @@ fi
 vantrel=${VANTREL:-$build/app/vantrel} # VANTREL: another build of the program, to compare
 pin() { if command -v taskset >/dev/null; then taskset -c "$cpu" "$@"; else "$@"; fi; }
 wanted() { [[ " $only " == *" $1 "* ]]; }
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/lib/work.sh
+source tools/lib/display.sh
+work_folder
 # median and range of the numbers on stdin: "median [low-high]"
 summary() { sort -g | awk -v d="${1:-2}" '{ v[NR] = $1 } END {
   m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
@@ -52,14 +47,8 @@ if wanted desktop; then
     [ ! -x "$bare" ]; then
     echo "  skipped: needs Debian's xvfb, xdotool and time, and SDL2 (bench/bare_window)"
   else
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=:$(head -n1 "$work/display")
-    export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+    display_start 1280x1024
+    session_private
     lines() { wc -l <"$1"; }
     # start NAME PROGRAM ARGS...: runs it until its first picture, leaves it running; sets
     # started_us and run_pid (the time process).

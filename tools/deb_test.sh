@@ -11,29 +11,18 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 source tools/packages.sh
+fail_prefix="deb_test: FAIL: "
+source tools/lib/work.sh
+source tools/lib/display.sh
 tools/deps.sh "${DEB_PACKAGES[@]}" xvfb xdotool x11-utils imagemagick
 if dpkg-query -W -f='${Status}' vantrel 2>/dev/null | grep -q "installed"; then
   echo "deb_test: a vantrel package is installed already; remove it first" >&2
   exit 1
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+work_folder
 installed=0
-cleanup() {
-  for pid in $game_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  [ "$installed" -eq 0 ] || apt-get purge -y -qq vantrel >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "deb_test: FAIL: $*" >&2
-  exit 1
-}
+at_exit '[ "$installed" -eq 0 ] || apt-get purge -y -qq vantrel >/dev/null 2>&1'
 # Every file in the places the package writes to, to compare before and after.
 places=(/usr/games /usr/share/applications /usr/share/icons/hicolor /usr/share/metainfo
   /usr/share/man/man6 /usr/share/doc/vantrel)
@@ -61,34 +50,17 @@ grep -qxF "Exec=$program" /usr/share/applications/vantrel.desktop ||
 echo "deb_test: installed"
 
 # The installed program on a display of its own, picked free by the server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The window remembers its scale and place here: never in the user's own folder.
-export XDG_CONFIG_HOME=$work/config
+display_start 1024x768
+session_private
+game_pid=
+at_exit 'stop_pids $game_pid'
 scale=2
 present_log=$work/present.log
 : >"$present_log"
 VANTREL_PRESENT_LOG=$present_log "$program" --seed 1 --scale $scale --frame-ms 0 \
   >"$work/game.out" 2>&1 &
 game_pid=$!
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^Vantrel$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && [ -s "$present_log" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/game.out")"
-  sleep 0.05
-done
-[ -n "$window" ] || fail "no window titled Vantrel appeared"
+wait_window '^Vantrel$' 'presented "$game_pid" "$present_log" "$work/game.out"'
 eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
 
 # The first picture, sampled back to screen size, is the headless runner's for the same seed.
@@ -97,9 +69,8 @@ echo "seed 1" >"$work/start.events"
   fail "the installed program's headless runner failed"
 diff=
 for _ in $(seq 40); do
-  import -window root -crop "$((240 * scale))x$((322 * scale))+$X+$Y" +repage "$work/full.png"
-  convert "$work/full.png" -sample "240x322!" "$work/shot.png"
-  diff=$(compare -metric AE "$work/shot.png" "$work/expected.png" null: 2>&1 || true)
+  photograph "$X" "$Y" "$scale" "$work/full.png" "$work/shot.png"
+  diff=$(differing "$work/shot.png" "$work/expected.png")
   [ "$diff" = 0 ] && break
   sleep 0.1
 done
@@ -112,13 +83,7 @@ xprop -id "$window" _NET_WM_ICON | head -n1 | grep -q 'Icon (64 x 64)' ||
 # pointer goes over the status row (where it taps nothing) first.
 xdotool mousemove $((X + 120 * scale)) $((Y + 290 * scale))
 xdotool key ctrl+q
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$game_pid" 2>/dev/null; then
-  fail "Ctrl+Q did not end the program"
-fi
+wait_gone "$game_pid" || fail "Ctrl+Q did not end the program"
 wait "$game_pid" || fail "the program exited with $?"
 game_pid=
 

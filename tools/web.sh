@@ -5,6 +5,7 @@
 #   tools/web.sh [--serve] [--port N] [--build DIR] [--out DIR] [--no-install]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/lib/args.sh"
 build=$root/build-web
 out=$root/out/web
 serve=0
@@ -19,24 +20,15 @@ while [ $# -gt 0 ]; do
     --serve) serve=1 ;;
     --no-install) install=0 ;;
     --port)
-      [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }
-      port=$2
+      option_value port "a number" "$@"
       shift
       [[ "$port" =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
         { echo "web.sh: --port needs a number from 1 to 65535, not '$port'" >&2; exit 2; }
       ;;
-    --build)
-      [ $# -ge 2 ] || { echo "web.sh: --build needs a folder" >&2; exit 2; }
-      build=$2
-      shift
-      ;;
-    --out)
-      [ $# -ge 2 ] || { echo "web.sh: --out needs a folder" >&2; exit 2; }
-      out=$2
-      shift
-      ;;
+    --build) option_value build "a folder" "$@"; shift ;;
+    --out) option_value out "a folder" "$@"; shift ;;
     -h | --help) usage; exit 0 ;;
-    *) echo "web.sh: unknown argument '$1'" >&2; usage; exit 2 ;;
+    *) unknown_argument "$1" ;;
   esac
   shift
 done

@@ -11,6 +11,11 @@
 # (DIR defaults to docs/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+fail_prefix="windows_shots.sh: "
+source "$root/tools/lib/args.sh"
+source "$root/tools/lib/work.sh"
+source "$root/tools/lib/display.sh"
+source "$root/tools/lib/wine.sh"
 exe=
 out=$root/docs
 desktop=0
@@ -19,18 +24,10 @@ usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --desktop) desktop=1 ;;
-    --exe)
-      [ $# -ge 2 ] || { echo "windows_shots.sh: --exe needs a file" >&2; exit 2; }
-      exe=$2
-      shift
-      ;;
-    --out)
-      [ $# -ge 2 ] || { echo "windows_shots.sh: --out needs a folder" >&2; exit 2; }
-      out=$2
-      shift
-      ;;
+    --exe) option_value exe "a file" "$@"; shift ;;
+    --out) option_value out "a folder" "$@"; shift ;;
     -h | --help) usage; exit 0 ;;
-    *) echo "windows_shots.sh: unknown argument '$1'" >&2; usage; exit 2 ;;
+    *) unknown_argument "$1" ;;
   esac
   shift
 done
@@ -49,44 +46,9 @@ prefix=windows
 
 screen_w=320
 screen_h=360
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-# Wine keeps its server's socket folder under TMPDIR: inside the work folder, it goes with it.
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
-export WINEDEBUG=-all
-export XDG_CACHE_HOME=$work/cache
-xvfb_pid=
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "windows_shots.sh: $*" >&2
-  exit 1
-}
-
-# A display of our own, picked free by the server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
-
-wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$work/reg.log" 2>&1 ||
-  fail "cannot set the X11 driver: $(cat "$work/reg.log")"
-wineserver -w
+work_folder
+display_start ${screen_w}x$screen_h
+wine_prefix windowed
 
 cp "$exe" "$work/vantrel.exe"
 cd "$work"
@@ -96,14 +58,7 @@ else
   (wine vantrel.exe >game.log 2>&1 &)
 fi
 
-find_window() { xdotool search --name "$1" 2>/dev/null | head -n1 || true; }
-window=
-for _ in $(seq 200); do
-  window=$(find_window '^Vantrel$')
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Vantrel appeared"
+wait_window '^Vantrel$'
 
 # The screen once it has settled: two reads in a row that agree.
 settle() {
@@ -141,21 +96,11 @@ awk -v m="$frame" 'BEGIN { exit !(m > 0.3) }' ||
 xdotool mousemove $((client_x + 105)) $((client_y + 75)) click 1
 sleep 0.3
 xdotool key ctrl+a
-about=
-for _ in $(seq 100); do
-  about=$(find_window '^About Vantrel$')
-  [ -n "$about" ] && break
-  sleep 0.1
-done
-[ -n "$about" ] || fail "Ctrl+A opened no About box"
+about=$(wait_window '^About Vantrel$' && echo "$window") || fail "Ctrl+A opened no About box"
 shot about
 # Done sits in the box's bottom right corner: the first button found there is pressed.
 eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_ "$about")"
 xdotool mousemove $((ABOUT_X + ABOUT_WIDTH - 30)) $((ABOUT_Y + ABOUT_HEIGHT - 17)) click 1
-for _ in $(seq 100); do
-  [ -z "$(find_window '^About Vantrel$')" ] && break
-  sleep 0.1
-done
-[ -z "$(find_window '^About Vantrel$')" ] || fail "Done did not close the About box"
+wait_no_window '^About Vantrel$' || fail "Done did not close the About box"
 xdotool mousemove $((X + WIDTH + 20)) $((Y + 10)) # the pointer off the game
 shot closed

@@ -17,29 +17,12 @@ for tool in Xvfb xdotool /usr/bin/time; do
   }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The window remembers its scale and place in the user's configuration folder: a private one.
-export XDG_CONFIG_HOME=$work/config
+lib=$(cd "$(dirname "$0")/../../tools/lib" && pwd)
+source "$lib/work.sh"
+source "$lib/display.sh"
+work_folder
+display_start 1280x1024
+session_private
 
 ticks_per_s=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -55,17 +38,7 @@ wait_lines() {
   exit 1
 }
 
-# Waits until no frame has been presented for a while.
-settle() {
-  local before after
-  after=$(lines "$1")
-  while :; do
-    sleep 0.3
-    before=$after
-    after=$(lines "$1")
-    [ "$before" = "$after" ] && return 0
-  done
-}
+settle() { settle_present "$1" 0.3; }
 
 starts_ms=()
 rss_kb=()

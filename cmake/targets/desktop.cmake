@@ -9,7 +9,7 @@ add_library(vantrel_host_sdl STATIC ${hosts}/host_sdl.cpp ${hosts}/host_sdl_inpu
                                     ${hosts}/host_sdl_keys.cpp ${hosts}/host_sdl_layout.cpp
                                     ${hosts}/host_sdl_target.cpp ${hosts}/host_sdl_video.cpp
                                     ${hosts}/host_sdl_icon.cpp ${hosts}/host_sdl_settings.cpp
-                                    ${hosts}/host_sdl_window.cpp
+                                    ${hosts}/host_sdl_window.cpp ${hosts}/host_sdl_frame_log.cpp
                                     ${CMAKE_BINARY_DIR}/launcher_icon_pixels.cpp)
 # The window's icon: the committed 64-pixel launcher icon, built in as pixels (decoded here, not
 # at every start).

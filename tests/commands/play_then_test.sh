@@ -6,14 +6,9 @@
 set -euo pipefail
 source_dir=${1:?usage: play_then_test.sh SOURCE_DIR CTEST}
 ctest=${2:?usage: play_then_test.sh SOURCE_DIR CTEST}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../../tools/lib/work.sh"
+work_folder
 build=$work/build
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 cached() { # cached NAME: the value the build folder stores for option NAME
   sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
 }

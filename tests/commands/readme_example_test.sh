@@ -5,13 +5,8 @@
 set -euo pipefail
 source_dir=${1:?usage: readme_example_test.sh SOURCE_DIR VANTREL}
 vantrel=${2:?usage: readme_example_test.sh SOURCE_DIR VANTREL}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../../tools/lib/work.sh"
+work_folder
 
 # The first sh block after the "### Headless" heading.
 awk '/^### Headless/ { on = 1 } on && /^```sh$/ { grab = 1; next } grab && /^```$/ { exit }
@@ -20,8 +15,9 @@ grep -q 'build/app/vantrel --headless' "$work/example.sh" ||
   fail "no headless example in the README: $(cat "$work/example.sh")"
 sed -i "s|build/app/vantrel|$vantrel|" "$work/example.sh"
 
-mkdir "$work/cwd" "$work/tmp"
-(cd "$work/cwd" && TMPDIR=$work/tmp bash -euo pipefail "$work/example.sh") >"$work/run.log" 2>&1 ||
+# work_folder's TMPDIR is $work/tmp.
+mkdir "$work/cwd"
+(cd "$work/cwd" && bash -euo pipefail "$work/example.sh") >"$work/run.log" 2>&1 ||
   fail "the example failed: $(cat "$work/run.log")"
 [ -z "$(ls -A "$work/cwd")" ] || fail "the example wrote into the current folder: $(ls "$work/cwd")"
 

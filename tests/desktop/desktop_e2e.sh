@@ -12,52 +12,18 @@ vantrel=${1:?usage: desktop_e2e.sh VANTREL [SCREENSHOT.png]}
 screenshot_out=${2:-}
 scale=2
 
-for tool in Xvfb xdotool import convert compare display; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian packages: xvfb xdotool imagemagick)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
+lib=$(cd "$(dirname "$0")/../../tools/lib" && pwd)
+source "$lib/work.sh"
+source "$lib/display.sh"
+needs "xvfb xdotool imagemagick" Xvfb xdotool import convert compare display
+work_folder
+# A display of our own, large enough for the window at any test scale, and the program's
+# single-instance rendezvous and remembered window settings kept private to the test.
+display_start 1280x1024
+session_private
 game_pid=
 cover_pid=
-cleanup() {
-  for pid in $cover_pid $game_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  if [ -n "${KEEP_WORK:-}" ]; then
-    echo "kept $work" >&2
-  else
-    rm -rf "$work"
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# A display of our own, picked free by the server; large enough for the window at any test scale.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
-# The single-instance rendezvous lives in the user's runtime directory: keep it private to the test.
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The window remembers its scale and place in the user's configuration folder: a private one.
-export XDG_CONFIG_HOME=$work/config
+at_exit 'stop_pids $cover_pid $game_pid'
 
 present_log=$work/present.log
 : >"$present_log"
@@ -65,14 +31,7 @@ VANTREL_PRESENT_LOG=$present_log "$vantrel" --seed 1 --scale $scale --frame-ms 0
   --record "$work/recorded.events" --trace "$work/desktop.jsonl" >"$work/game.out" 2>&1 &
 game_pid=$!
 
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^Vantrel$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && [ -s "$present_log" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/game.out")"
-  sleep 0.05
-done
-[ -n "$window" ] || fail "no window titled Vantrel appeared"
+wait_window '^Vantrel$' 'presented "$game_pid" "$present_log" "$work/game.out"'
 eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
 win_x=$X
 win_y=$Y
@@ -83,18 +42,7 @@ if [ "$WIDTH" -ne $((240 * scale)) ] || [ "$HEIGHT" -ne $((322 * scale)) ]; then
   fail "window is ${WIDTH}x$HEIGHT, expected $((240 * scale))x$((322 * scale))"
 fi
 
-# Waits until the program has stopped presenting frames for a while: the step has played out.
-settle() {
-  local before after
-  after=$(wc -l <"$present_log")
-  for _ in $(seq 100); do
-    sleep 0.15
-    before=$after
-    after=$(wc -l <"$present_log")
-    [ "$before" = "$after" ] && return 0
-  done
-  fail "the window never settled"
-}
+settle() { settle_present "$present_log"; }
 
 # Root-window coordinates of the middle of the on-screen block that shows screen pixel (x, y).
 root_x() { echo $((pic_x + $1 * scale + scale / 2)); }
@@ -123,11 +71,7 @@ drag() {
 }
 
 # The window as it is now, at screen size (the scaled picture sampled back down), in $1.
-photograph() {
-  import -window root -crop "$((240 * scale))x$((322 * scale))+$pic_x+$pic_y" +repage \
-    "$work/full.png"
-  convert "$work/full.png" -sample "240x322!" "$1"
-}
+photograph_window() { photograph "$pic_x" "$pic_y" "$scale" "$work/full.png" "$1"; }
 
 # Compares the window, at full size and scaled down, with the headless picture of the events so
 # far (under the name $1). Retries briefly, as X may still be copying the last frame.
@@ -137,9 +81,9 @@ check() {
     >"$work/headless.out" 2>&1 || fail "$name: the headless runner failed: $(cat "$work/headless.out")"
   convert "$work/$name.expected.png" -sample "$((scale * 100))%" "$work/$name.expected-full.png"
   for _ in $(seq 20); do
-    photograph "$work/$name.png"
-    diff_small=$(compare -metric AE "$work/$name.png" "$work/$name.expected.png" null: 2>&1 || true)
-    diff_full=$(compare -metric AE "$work/full.png" "$work/$name.expected-full.png" null: 2>&1 || true)
+    photograph_window "$work/$name.png"
+    diff_small=$(differing "$work/$name.png" "$work/$name.expected.png")
+    diff_full=$(differing "$work/full.png" "$work/$name.expected-full.png")
     [ "$diff_small" = 0 ] && [ "$diff_full" = 0 ] && {
       echo "ok: $name"
       return 0
@@ -227,13 +171,10 @@ check about-escape-return
 convert -size 1280x1024 xc:'#204080' "$work/cover.png"
 display -geometry +0+0 -title cover "$work/cover.png" &
 cover_pid=$!
-for _ in $(seq 100); do
-  xdotool search --name '^cover$' >/dev/null 2>&1 && break
-  sleep 0.05
-done
+wait_window '^cover$'
 sleep 0.3
-photograph "$work/covered.png"
-[ "$(compare -metric AE "$work/covered.png" "$work/reset.png" null: 2>&1 || true)" != 0 ] ||
+photograph_window "$work/covered.png"
+[ "$(differing "$work/covered.png" "$work/reset.png")" != 0 ] ||
   fail "the cover window did not cover the game"
 second_status=0
 timeout 20 "$vantrel" --seed 2 --scale $scale --frame-ms 0 >"$work/second.out" 2>&1 ||
@@ -242,18 +183,14 @@ timeout 20 "$vantrel" --seed 2 --scale $scale --frame-ms 0 >"$work/second.out" 2
 settle
 check brought-to-front
 
-kill "$cover_pid" 2>/dev/null || true
+stop_pids "$cover_pid"
 wait "$cover_pid" 2>/dev/null || true
 cover_pid=
 
 # Ctrl+Q through the keyboard as a player types it (no --window: the focused window gets it).
 xdotool key ctrl+q
 status=0
-for _ in $(seq 200); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+wait_gone "$game_pid" || fail "Ctrl+Q did not end the program"
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "the program ended with $status after Ctrl+Q: $(cat "$work/game.out")"
@@ -266,7 +203,7 @@ head -n1 "$work/recorded.events" | grep -qx 'seed 1' || fail "the record does no
 "$vantrel" --headless --events "$work/recorded.events" --png "$work/replayed.png" \
   --trace "$work/replayed.jsonl" >"$work/headless.out" 2>&1 ||
   fail "the record does not replay: $(cat "$work/headless.out")"
-[ "$(compare -metric AE "$work/replayed.png" "$work/brought-to-front.png" null: 2>&1 || true)" = 0 ] ||
+[ "$(differing "$work/replayed.png" "$work/brought-to-front.png")" = 0 ] ||
   fail "the recorded game replays to another picture"
 cmp -s "$work/desktop.jsonl" "$work/replayed.jsonl" ||
   fail "the replay's trace differs from the game's: $(diff "$work/desktop.jsonl" "$work/replayed.jsonl" | head -n 5)"
@@ -280,20 +217,10 @@ if ! command -v python3 >/dev/null; then
 fi
 "$vantrel" --seed 1 --scale 1 --frame-ms 0 --record "$work/closed.events" >"$work/game.out" 2>&1 &
 game_pid=$!
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^Vantrel$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "no window appeared for the close button"
+wait_window '^Vantrel$'
 python3 "$(dirname "$0")/close_window.py" "$window"
 status=0
-for _ in $(seq 200); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the close button did not end the program"
+wait_gone "$game_pid" || fail "the close button did not end the program"
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "the program ended with $status after the close button"

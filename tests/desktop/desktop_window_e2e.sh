@@ -16,59 +16,15 @@ vantrel=${1:?usage: desktop_window_e2e.sh VANTREL [PICTURES_DIR]}
 pictures=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb jwm xdotool import convert compare python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian packages: xvfb jwm xdotool imagemagick python3)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
+source "$here/../../tools/lib/work.sh"
+source "$here/../../tools/lib/display.sh"
+needs "xvfb jwm xdotool imagemagick python3" Xvfb jwm xdotool import convert compare python3
+work_folder
+display_start 1280x1024 jwm
+session_private
 game_pid=
-cleanup() {
-  for pid in $game_pid $wm_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  if [ -n "${KEEP_WORK:-}" ]; then
-    echo "kept $work" >&2
-  else
-    rm -rf "$work"
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export XDG_CONFIG_HOME=$work/config
+at_exit 'stop_pids $game_pid'
 settings=$XDG_CONFIG_HOME/vantrel/window.conf
-# jwm reads its configuration from the home folder: an empty one gives its defaults.
-HOME=$work/home
-mkdir -p "$HOME"
-jwm >"$work/jwm.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
 
 present_log=$work/present.log
 window=
@@ -79,14 +35,7 @@ start() {
   VANTREL_PRESENT_LOG=$present_log "$vantrel" --seed 1 --frame-ms 0 "$@" \
     >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
-  window=
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && [ -s "$present_log" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/game.err")"
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "no window titled Vantrel appeared"
+  wait_window '^Vantrel$' 'presented "$game_pid" "$present_log" "$work/game.err"' --onlyvisible
   echo "seed 1" >"$work/expected.events"
   settle
 }
@@ -95,10 +44,7 @@ start() {
 quit() {
   for _ in $(seq 3); do
     key ctrl+q
-    for _ in $(seq 60); do
-      kill -0 "$game_pid" 2>/dev/null || break 2
-      sleep 0.05
-    done
+    wait_gone "$game_pid" 3 && break
   done
   kill -0 "$game_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
   local status=0
@@ -107,17 +53,7 @@ quit() {
   [ "$status" -eq 0 ] || fail "the program ended with $status: $(cat "$work/game.err")"
 }
 
-settle() {
-  local before after
-  after=$(wc -l <"$present_log")
-  for _ in $(seq 100); do
-    sleep 0.15
-    before=$after
-    after=$(wc -l <"$present_log")
-    [ "$before" = "$after" ] && return 0
-  done
-  fail "the window never settled"
-}
+settle() { settle_present "$present_log"; }
 
 # The client area's size, and where the picture lies in it: the largest whole factor, centred.
 measure() {
@@ -165,8 +101,8 @@ check() {
     convert "$work/$name.window.png" -crop "$((240 * factor))x$((322 * factor))+$pic_x+$pic_y" \
       +repage "$work/$name.full.png"
     convert "$work/$name.full.png" -sample '240x322!' "$work/$name.png"
-    small=$(compare -metric AE "$work/$name.png" "$work/$name.expected.png" null: 2>&1 || true)
-    full=$(compare -metric AE "$work/$name.full.png" "$work/$name.expected-full.png" null: 2>&1 || true)
+    small=$(differing "$work/$name.png" "$work/$name.expected.png")
+    full=$(differing "$work/$name.full.png" "$work/$name.expected-full.png")
     margins=$(convert "$work/$name.window.png" -fill white -draw \
       "rectangle $pic_x,$pic_y $((pic_x + 240 * factor - 1)),$((pic_y + 322 * factor - 1))" \
       -format '%[fx:minima.r * minima.g * minima.b]' info:)

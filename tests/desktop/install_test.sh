@@ -9,14 +9,9 @@ usage="usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR"
 cmake=${1:?$usage}
 build=${2:?$usage}
 source=${3:?$usage}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../../tools/lib/work.sh"
+work_folder
 prefix=$work/prefix
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$work/install.log")"

@@ -9,6 +9,7 @@
 #include "res_probe.h"
 
 #include "game_watch.h"
+#include "host_events.h"
 #include "res/res_image.h"
 #include "resources/resource_ids.h"
 
@@ -81,13 +82,7 @@ restest::Bytes Rebuild(const Target& target, const std::uint8_t* payload, std::s
     return image;
 }
 
-HostEvent Pen(Kind kind, int x, int y) {
-    HostEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+using hostevents::Pen;
 
 void Tap(std::deque<HostEvent>& out, int x, int y) {
     out.push_back(Pen(Kind::PenDown, x, y));

@@ -4,6 +4,7 @@
 #include "fuzz_bytes.h"
 
 #include "game_watch.h"
+#include "host_events.h"
 #include "resources/resource_ids.h"
 
 #include <vantrel/host.h>
@@ -18,21 +19,8 @@ using Kind = vantrel::HostEvent::Kind;
 constexpr std::size_t kMaxEvents = 600;
 constexpr int kCell = 30;
 
-HostEvent Pen(Kind kind, int x, int y) {
-    HostEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
-HostEvent Key(Kind kind, unsigned key, bool control) {
-    HostEvent e;
-    e.kind = kind;
-    e.virtualKey = key;
-    e.control = control;
-    return e;
-}
+using hostevents::Key;
+using hostevents::Pen;
 
 HostEvent ToMain(std::uint32_t message, std::uintptr_t wParam) {
     HostEvent e;

@@ -205,6 +205,16 @@ void QueueDrags(std::deque<HostEvent>& out, int count) {
     }
 }
 
+// Hands out the next of the events a feed has queued; false when none waits.
+bool TakePending(std::deque<HostEvent>& pending, HostEvent& e) {
+    if (pending.empty()) {
+        return false;
+    }
+    e = pending.front();
+    pending.pop_front();
+    return true;
+}
+
 int RunSecondStart(const std::string& desktop, const std::string& trace = "") {
     pid_t child = fork();
     if (child == 0) {
@@ -251,9 +261,7 @@ TEST_F(ChannelTest, JunkChangesNothingAndTheChannelStaysServed) {
     int held = -1;
 
     auto feed = [&](HostEvent& e) {
-        if (!pending.empty()) {
-            e = pending.front();
-            pending.pop_front();
+        if (TakePending(pending, e)) {
             return true;
         }
         switch (step++) {
@@ -370,9 +378,7 @@ TEST_F(ChannelTest, ABusyListenerAndAFloodLeaveOneWindowThatStillTakesInput) {
     int selectedAfterTap = -2;
     std::deque<HostEvent> pending;
     auto feed = [&](HostEvent& e) {
-        if (!pending.empty()) {
-            e = pending.front();
-            pending.pop_front();
+        if (TakePending(pending, e)) {
             return true;
         }
         switch (step++) {

@@ -5,43 +5,15 @@
 set -euo pipefail
 
 vantrel=${1:?usage: desktop_starts.sh VANTREL}
-for tool in Xvfb xdotool flock; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian packages: xvfb xdotool)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
+lib=$(cd "$(dirname "$0")/../../tools/lib" && pwd)
+source "$lib/work.sh"
+source "$lib/display.sh"
+needs "xvfb xdotool" Xvfb xdotool flock
+work_folder
+display_start 1024x768
+session_private
 pids=()
-cleanup() {
-  for pid in "${pids[@]}" $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The window remembers its scale and place here: never in the user's own folder.
-export XDG_CONFIG_HOME=$work/config
+at_exit 'stop_pids "${pids[@]}"'
 
 windows() { xdotool search --name '^Vantrel$' 2>/dev/null | wc -l; }
 

@@ -45,6 +45,18 @@ class ExposureTest : public WinTest {
     bool erased_ = false;
 };
 
+// Whether a painted area is the one wanted, side by side.
+::testing::AssertionResult IsArea(const RECT& got, const RECT& want) {
+    if (got.left == want.left && got.top == want.top && got.right == want.right &&
+        got.bottom == want.bottom) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "painted (" << got.left << ", " << got.top << ")-(" << got.right << ", " << got.bottom
+           << "), not (" << want.left << ", " << want.top << ")-(" << want.right << ", "
+           << want.bottom << ")";
+}
+
 struct Case {
     const char* name;
     bool withCover;                   // a third window over (20, 60)-(70, 160), above the others
@@ -70,10 +82,7 @@ TEST_P(ExposureCaseTest, TheWindowBeneathRepaintsWhatCameIntoView) {
         EXPECT_TRUE(got.empty()) << "nothing came into view, yet the window was asked to paint";
     } else {
         ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(got[0].area.left, c.uncovered.left);
-        EXPECT_EQ(got[0].area.top, c.uncovered.top);
-        EXPECT_EQ(got[0].area.right, c.uncovered.right);
-        EXPECT_EQ(got[0].area.bottom, c.uncovered.bottom);
+        EXPECT_TRUE(IsArea(got[0].area, c.uncovered));
         EXPECT_TRUE(got[0].erased) << "the uncovered background was not erased";
         EXPECT_GT(vantrel::PresentedFrames(), framesBefore);
     }
@@ -111,10 +120,7 @@ TEST_F(ExposureTest, WhatTheTopBarCoversIsNeverUncovered) {
     DestroyWindow(upper);
     Pump();
     ASSERT_EQ(paints_[lower].size(), 1u);
-    EXPECT_EQ(paints_[lower][0].area.top, 26);
-    EXPECT_EQ(paints_[lower][0].area.bottom, 100);
-    EXPECT_EQ(paints_[lower][0].area.left, 20);
-    EXPECT_EQ(paints_[lower][0].area.right, 120);
+    EXPECT_TRUE(IsArea(paints_[lower][0].area, RECT{20, 26, 120, 100}));
 }
 
 // A window hidden over two others: each repaints its own part of what it uncovered.
@@ -127,10 +133,7 @@ TEST_F(ExposureTest, EveryWindowBeneathRepaintsItsOwnPart) {
     ShowWindow(over, SW_HIDE);
     Pump();
     ASSERT_EQ(paints_[left].size(), 1u);
-    EXPECT_EQ(paints_[left][0].area.left, 100);
-    EXPECT_EQ(paints_[left][0].area.right, 120);
-    EXPECT_EQ(paints_[left][0].area.top, 74);
-    EXPECT_EQ(paints_[left][0].area.bottom, 114);
+    EXPECT_TRUE(IsArea(paints_[left][0].area, RECT{100, 74, 120, 114}));
     ASSERT_EQ(paints_[right].size(), 1u);
     EXPECT_EQ(paints_[right][0].area.left, 0);
     EXPECT_EQ(paints_[right][0].area.right, 20);

@@ -3,6 +3,11 @@
 // points, and misused handles.
 #include "win_fixture.h"
 
+#include <string>
+#include <utility>
+
+#include "win/single_instance.h"
+
 using namespace wintest;
 using K = vantrel::HostEvent::Kind;
 
@@ -180,6 +185,84 @@ TEST_F(InputTest, KeysGoToTheActiveWindowAndAcceleratorsFollowTheModifiers) {
     EXPECT_EQ(TranslateAcceleratorW(nullptr, table, &down), 0);
     EXPECT_EQ(TranslateAcceleratorW(main, table, nullptr), 0);
     EXPECT_EQ(TranslateAcceleratorW(main, reinterpret_cast<HACCEL>(main), &down), 0);
+}
+
+constexpr unsigned kEscape = 0x1B; // the virtual key of Escape
+
+// A host over the test's feed that keeps Escape for its own window and names its desktop.
+class KeepingHost final : public vantrel::Host {
+  public:
+    explicit KeepingHost(vantrel::Host& feed) : feed_(feed) {}
+    bool Open(std::string& error) override { return feed_.Open(error); }
+    void SetTitle(const std::u16string&) override {}
+    void SetIcon(int, int, const std::uint32_t*) override {}
+    void Present(const std::uint32_t*, int, const RECT&) override {}
+    bool ShowsPixels() override { return false; }
+    bool WaitInput(vantrel::HostEvent& event, double deadlineMs) override {
+        return feed_.WaitInput(event, deadlineMs);
+    }
+    std::uint32_t NowMs() override { return feed_.NowMs(); }
+    double FramePeriodMs() override { return 0; }
+    std::string DesktopName() override { return "kept-keys-test"; }
+    bool KeepsKey(const vantrel::HostEvent& key, bool dialogUp) override {
+        offered.push_back({key.virtualKey, dialogUp});
+        return key.virtualKey == kEscape && !dialogUp;
+    }
+    void BringToFront() override {}
+    void Close() override {}
+    void Wake() override { feed_.Wake(); }
+
+    std::vector<std::pair<unsigned, bool>> offered;
+
+  private:
+    vantrel::Host& feed_;
+};
+
+std::vector<unsigned>& ObservedKeys() {
+    static std::vector<unsigned> keys;
+    return keys;
+}
+
+// Every key is offered to the host before anything else sees it, with whether a modal dialog is
+// up; a key it keeps reaches neither the input observer nor a window.
+TEST_F(InputTest, TheHostMayKeepAKeyUnlessADialogIsUp) {
+    KeepingHost host(*host_);
+    vantrel::SetHost(&host);
+    RegisterTestClass();
+    HWND main = MakeDefaultWindow(u"Main");
+    UpdateWindow(main);
+    ObservedKeys().clear();
+    vantrel::SetInputObserver(
+        [](const vantrel::HostEvent& e) { ObservedKeys().push_back(e.virtualKey); });
+    struct Case {
+        bool dialogUp;
+        unsigned key;
+        bool reaches;
+    };
+    const Case cases[] = {{false, kEscape, false}, {false, 'A', true}, {true, kEscape, true}};
+    for (const Case& c : cases) {
+        vantrel::win::Sys().modal.clear();
+        if (c.dialogUp) {
+            vantrel::win::Sys().modal.push_back(reinterpret_cast<std::uintptr_t>(main));
+        }
+        Log().clear();
+        ObservedKeys().clear();
+        host.offered.clear();
+        events_ = {Key(K::KeyDown, c.key, false), Key(K::KeyUp, c.key, false)};
+        next_ = 0;
+        Pump();
+        const std::vector<std::pair<unsigned, bool>> offered = {{c.key, c.dialogUp},
+                                                                {c.key, c.dialogUp}};
+        EXPECT_EQ(host.offered, offered) << c.key;
+        EXPECT_EQ(ObservedKeys().size(), c.reaches ? 2u : 0u) << c.key;
+        EXPECT_EQ(CountSeen(main, WM_KEYDOWN), c.reaches ? 1u : 0u) << c.key;
+    }
+    vantrel::win::Sys().modal.clear();
+    vantrel::SetInputObserver(nullptr);
+    // The host's desktop became the rendezvous's: the main window can be found there.
+    EXPECT_FALSE(vantrel::win::RendezvousPath(u"TESTWND", u"Main").empty());
+    vantrel::SetDesktopName("");
+    vantrel::SetHost(host_.get());
 }
 
 TEST_F(InputTest, MisusedHandlesDoNothing) {

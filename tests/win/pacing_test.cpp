@@ -9,6 +9,7 @@
 
 #include <vantrel/window.h>
 
+#include "host_events.h"
 #include "win/frame_pacer.h"
 #include "win/input_queue.h"
 
@@ -17,19 +18,10 @@ namespace {
 
 using Kind = HostEvent::Kind;
 
-HostEvent Pen(Kind kind, int x, int y) {
-    HostEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+using hostevents::Pen;
 
 HostEvent KeyEvent(unsigned key) {
-    HostEvent e;
-    e.kind = Kind::KeyDown;
-    e.virtualKey = key;
-    return e;
+    return hostevents::Key(Kind::KeyDown, key);
 }
 
 TEST(FramePacer, HoldsEachFrameOnePeriodFromWhenThePreviousWasDue) {
@@ -155,6 +147,33 @@ TEST(InputQueue, WhenFullDropsWholeStrokesAndKeysButNeverAReleaseOfAQueuedPress)
     queue.Push(Of(Kind::KeyDown, 0x51));
     queue.Push(Of(Kind::KeyUp, 0x51));
     EXPECT_EQ(queue.Size(), 4u);
+}
+
+// What a page's status reports of the queue: its events, presses with no release after them
+// (the last apart) and whether the last press is still open.
+TEST(InputQueue, BacklogCountsPressesWithoutTheirRelease) {
+    const struct {
+        std::vector<HostEvent> events;
+        std::size_t unreleased;
+        bool lastOpen;
+    } rows[] = {
+        {{}, 0, false},
+        {{Pen(Kind::PenDown, 1, 1), Pen(Kind::PenUp, 1, 1)}, 0, false},
+        {{Pen(Kind::PenDown, 1, 1), Pen(Kind::PenMove, 2, 2)}, 0, true},
+        {{Pen(Kind::PenDown, 1, 1), Pen(Kind::PenDown, 2, 2), Pen(Kind::PenUp, 2, 2)}, 1, false},
+        {{Pen(Kind::PenUp, 1, 1), KeyEvent(0x41), Pen(Kind::PenDown, 3, 3)}, 0, true},
+    };
+    for (const auto& row : rows) {
+        InputQueue queue;
+        for (const HostEvent& e : row.events) {
+            queue.Push(e);
+        }
+        const InputBacklog backlog = queue.Backlog();
+        EXPECT_EQ(backlog.events, row.events.size());
+        EXPECT_EQ(backlog.unreleased, row.unreleased);
+        EXPECT_EQ(backlog.lastPressOpen, row.lastOpen);
+        EXPECT_EQ(backlog.limit, InputQueue::kMaxEvents);
+    }
 }
 
 TEST(PostInput, ComesFromAnyThreadAfterWhatWaitsAndWakesTheHost) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "host_events.h"
 #include "vantrel/host.h"
 #include "vantrel/resources.h"
 #include "vantrel/window.h"
@@ -45,22 +46,8 @@ inline LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-inline vantrel::HostEvent Pen(vantrel::HostEvent::Kind kind, int x, int y) {
-    vantrel::HostEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-inline vantrel::HostEvent Key(vantrel::HostEvent::Kind kind, unsigned vk, bool control,
-                              bool shift = false) {
-    vantrel::HostEvent e;
-    e.kind = kind;
-    e.virtualKey = vk;
-    e.control = control;
-    e.shift = shift;
-    return e;
-}
+using hostevents::Key;
+using hostevents::Pen;
 
 class WinTest : public ::testing::Test {
   protected:

@@ -8,20 +8,15 @@ set -euo pipefail
 
 exe=${1:-}
 shots=${2:?usage: desktop.sh VANTREL.EXE SHOTS}
-if [ -z "$exe" ] || [ ! -f "$exe" ]; then
-  echo "SKIPPED: no Windows build (install Debian's g++-mingw-w64-x86-64 and configure again)"
-  exit 77
-fi
-for tool in wine wineserver Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian packages: wine wine64 xvfb xdotool imagemagick)"
-    exit 77
-  fi
-done
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+lib=$(cd "$(dirname "$0")/../../tools/lib" && pwd)
+source "$lib/work.sh"
+source "$lib/wine.sh"
+needs_windows_build "$exe"
+needs "wine wine64 xvfb xdotool imagemagick" wine wineserver Xvfb xdotool import convert
+work_folder
+out=$work/shots
 bash "$shots" --desktop --exe "$exe" --out "$out"
 for name in start about closed; do
-  [ -s "$out/windows-desktop-$name.png" ] || { echo "FAIL: no picture $name" >&2; exit 1; }
+  [ -s "$out/windows-desktop-$name.png" ] || fail "no picture $name"
 done
 echo "ok: inside a virtual desktop the game starts painted, shows the About box and closes it"

@@ -11,71 +11,20 @@ set -euo pipefail
 exe=${1:-}
 reader=${2:?usage: smoke.sh VANTREL.EXE SCREEN_READER}
 
-if [ -z "$exe" ] || [ ! -f "$exe" ]; then
-  echo "SKIPPED: no Windows build (install Debian's g++-mingw-w64-x86-64 and configure again)"
-  exit 77
-fi
-for tool in wine wineserver Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian packages: wine wine64 xvfb xdotool imagemagick)"
-    exit 77
-  fi
-done
+lib=$(cd "$(dirname "$0")/../../tools/lib" && pwd)
+source "$lib/work.sh"
+source "$lib/display.sh"
+source "$lib/wine.sh"
+needs_windows_build "$exe"
+needs "wine wine64 xvfb xdotool imagemagick" wine wineserver Xvfb xdotool import
 
 screen_w=640
 screen_h=480
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-# Wine keeps its server's socket folder under TMPDIR: inside the work folder, it goes with it.
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
-export WINEDEBUG=-all
-# Nothing from an earlier run: the prefix and every cache start empty, as on a fresh machine.
-export XDG_CACHE_HOME=$work/cache
-xvfb_pid=
-cleanup() {
-  # Ends every program of this prefix (the game, the cover, the second start), then the display.
-  wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-  fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Milliseconds since the start, as seconds with one decimal.
-started=$(date +%s%3N)
-elapsed() {
-  local ms=$(($(date +%s%3N) - started))
-  printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100))
-}
-
-# A display of our own, picked free by the server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
-
-wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
-# There is no window manager on the display: Wine then places, stacks, activates and frames its
-# windows itself, as Windows does, instead of leaving that to one.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$work/reg.log" 2>&1 ||
-  fail "cannot set the X11 driver: $(cat "$work/reg.log")"
-wineserver -w
+work_folder
+# A display of our own, then a prefix whose wineserver ends every program of it at exit (the
+# game, the cover, the second start) before the display goes.
+display_start ${screen_w}x$screen_h
+wine_prefix windowed
 echo "Wine prefix made in $(elapsed) s"
 
 cp "$exe" "$work/vantrel.exe"
@@ -86,14 +35,10 @@ cd "$work"
   echo "$status" >game.status
 ) &
 
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^Vantrel$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  [ -e game.status ] && fail "the program ended at start with $(cat game.status)"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Vantrel appeared"
+still_running() {
+  [ ! -e game.status ] || fail "the program ended at start with $(cat game.status)"
+}
+wait_window '^Vantrel$' still_running
 
 # Reads the screen: sets origin_x origin_y (the client area's top-left), board (64 kinds),
 # selected, score, move_a move_b. False when no board shows.
@@ -167,13 +112,7 @@ echo "ok: a tap-tap swap of cells $a and $b scores $score"
 
 # Ctrl+A opens the About box over the game, covering its window; its Done button ends it.
 xdotool key ctrl+a
-about=
-for _ in $(seq 100); do
-  about=$(xdotool search --name '^About Vantrel$' 2>/dev/null | head -n1 || true)
-  [ -n "$about" ] && break
-  sleep 0.1
-done
-[ -n "$about" ] || fail "Ctrl+A opened no About box"
+about=$(wait_window '^About Vantrel$' && echo "$window") || fail "Ctrl+A opened no About box"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_ "$about")"
 # The full-screen box covers the game's window, no more.
@@ -182,11 +121,7 @@ eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_ "$about")"
   fail "the About box is ${ABOUT_WIDTH}x$ABOUT_HEIGHT at $ABOUT_X,$ABOUT_Y, the game ${WIDTH}x$HEIGHT at $X,$Y"
 # Done is the button in the bottom right corner, 7 dialog units in from both edges.
 xdotool mousemove $((ABOUT_X + ABOUT_WIDTH - 45)) $((ABOUT_Y + ABOUT_HEIGHT - 22)) click 1
-for _ in $(seq 100); do
-  xdotool search --name '^About Vantrel$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --name '^About Vantrel$' >/dev/null 2>&1 && fail "Done did not close the About box"
+wait_no_window '^About Vantrel$' || fail "Done did not close the About box"
 wait_for '[ "$score" -gt 0 ]' "the game did not come back after the About box"
 echo "ok: Ctrl+A shows the About box over the game's window and Done closes it"
 

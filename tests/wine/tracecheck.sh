@@ -10,48 +10,19 @@ vantrel=${1:?usage: tracecheck.sh VANTREL WINRUNNER.EXE SOURCE_DIR}
 winrunner=$2
 source_dir=${3:?usage: tracecheck.sh VANTREL WINRUNNER.EXE SOURCE_DIR}
 
-if [ -z "$winrunner" ] || [ ! -f "$winrunner" ]; then
-  echo "SKIPPED: no Windows build (install Debian's g++-mingw-w64-x86-64 and configure again)"
-  exit 77
-fi
-if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
-  echo "SKIPPED: wine is missing (Debian packages: wine wine64)"
-  exit 77
-fi
+lib=$(cd "$(dirname "$0")/../../tools/lib" && pwd)
+source "$lib/work.sh"
+source "$lib/wine.sh"
+needs_windows_build "$winrunner"
+needs "wine wine64" wine wineserver
 
 # The runs happen in a folder of their own: every path given becomes absolute first.
 vantrel=$(realpath "$vantrel")
 winrunner=$(realpath "$winrunner")
 source_dir=$(realpath "$source_dir")
 
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-# Wine keeps its server's socket folder under TMPDIR: inside the work folder, it goes with it.
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts for Mono or Gecko
-export WINEDEBUG=-all
-# Nothing from an earlier run: the prefix and every cache start empty, as on a fresh machine.
-export XDG_CACHE_HOME=$work/cache
-unset DISPLAY WAYLAND_DISPLAY # the null driver needs no display; never touch one by mistake
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-started=$(date +%s%3N)
-elapsed() { local ms=$(($(date +%s%3N) - started)); printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100)); }
-
-wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >"$work/reg.log" 2>&1 ||
-  fail "cannot set the null graphics driver: $(cat "$work/reg.log")"
-wineserver -w
+work_folder
+wine_prefix null
 echo "Wine prefix made in $(elapsed) s"
 
 cp "$winrunner" "$work/winrunner.exe"

@@ -83,6 +83,17 @@ class Host {
     virtual std::uint32_t NowMs() = 0;
     // How long each presented frame stays up before the next (0: not held at all).
     virtual double FramePeriodMs() = 0;
+    // The desktop this host's windows share with other programs, for the single-instance
+    // rendezvous (SetHost takes it); empty for a host private to its process.
+    virtual std::string DesktopName() { return {}; }
+    // A key the window system is about to route, and whether a modal dialog is up to take it:
+    // true when the host keeps it for its own window (Escape leaving full screen), and nothing
+    // above sees it, the input observer included. Hosts with no keys of their own keep none.
+    virtual bool KeepsKey(const HostEvent& key, bool dialogUp) {
+        (void)key;
+        (void)dialogUp;
+        return false;
+    }
     virtual void BringToFront() = 0;
     virtual void Close() = 0;
     // Any thread: ends a pending WaitInput, or the next one, with a Wake event. The only call
@@ -91,7 +102,8 @@ class Host {
 };
 
 // The host the window system uses; set once by the program's entry before AppMain. The host
-// stays the caller's; SetHost(nullptr) goes back to the built-in memory host with no input.
+// stays the caller's; SetHost(nullptr) goes back to the built-in memory host with no input. A
+// host that names its desktop (DesktopName) names the rendezvous's (SetDesktopName, window.h).
 void SetHost(Host* host);
 Host* CurrentHost();
 

@@ -20,8 +20,8 @@ struct SdlHostOptions {
 // Called once by the program's entry before AppMain. Reaches the desktop display; null, with a
 // one-line reason in `error`, when there is none (no DISPLAY, no video driver) or an option is
 // out of bounds. The window itself is made with the first presented frame, so a start that ends
-// early (another copy runs) makes none. It also names the desktop for the single-instance
-// rendezvous (SetDesktopName: the video driver and its display).
+// early (another copy runs) makes none. It names its desktop for the single-instance rendezvous
+// (DesktopName: the video driver and its display).
 // The window remembers its factor and place in $XDG_CONFIG_HOME/vantrel/window.conf as it
 // closes; F11 (or the window manager) switches full screen, F11 or Escape outside a dialog returns.
 // Setting VANTREL_PRESENT_LOG=FILE appends a line "present WALL_NS STEADY_NS" for every frame

@@ -47,6 +47,18 @@ void SetInputObserver(InputObserver observer);
 // host's wait (the single-instance listener's bring-to-front requests, tests).
 void PostInput(const HostEvent& event);
 
+// The input waiting in the window system's queue: how many events, at most `limit` but for the
+// releases that always stay; how many presses have no release queued after them, the last press
+// apart, and whether that last press waits for its release (its stroke may still be under way).
+// For a page's status, so tests can see the queue stay bounded in whole strokes.
+struct InputBacklog {
+    std::size_t events = 0;
+    std::size_t unreleased = 0;
+    bool lastPressOpen = false;
+    std::size_t limit = 0;
+};
+InputBacklog WaitingInput();
+
 // Windows made and not yet destroyed (the menu bar, popups and dialogs included).
 std::size_t LiveWindows();
 
@@ -54,13 +66,9 @@ std::size_t LiveWindows();
 // menu bar, popup or dialog). Null when there is none.
 HWND MainWindow();
 
-// Whether a modal dialog (the About box) is up: a host leaves the keys it would take for itself
-// (Escape) to the dialog then.
-bool DialogOpen();
-
 // The desktop the single-instance rendezvous is shared on. Headless runs are private to their
-// process unless the entry names one (the runner's --desktop NAME); the SDL host uses the X
-// display. Call before AppMain.
+// process unless the entry names one (the runner's --desktop NAME); a host that names its own
+// (the SDL host: its display) sets it as SetHost installs it. Call before AppMain.
 void SetDesktopName(const std::string& name);
 
 // When the host reports that no input will ever come again (a headless feed run dry),

@@ -15,17 +15,13 @@ namespace {
 #define WIDER_WHERE_AVAILABLE
 #endif
 
-// 64 bytes: one move where the processor has 512-bit registers, two or four elsewhere.
+// 64 bytes: one move where the processor has 512-bit registers, two or four elsewhere. A copy of
+// a fixed 64 bytes is inlined as those moves; no vector type crosses a call, which would tie the
+// calling convention to one register width.
 constexpr std::size_t kPiece = 16;
-using Piece = std::uint64_t __attribute__((vector_size(64)));
 
-inline Piece Load(const std::uint32_t* p) {
-    Piece v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void Store(std::uint32_t* p, Piece v) {
-    std::memcpy(p, &v, sizeof v);
+inline void Move(std::uint32_t* d, const std::uint32_t* s) {
+    std::memcpy(d, s, kPiece * sizeof(std::uint32_t));
 }
 
 // Whole pieces and one last piece that overlaps the one before it; short rows by halves.
@@ -42,10 +38,10 @@ inline void CopyRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict
     }
     std::size_t i = 0;
     for (; i + kPiece <= width; i += kPiece) {
-        Store(d + i, Load(s + i));
+        Move(d + i, s + i);
     }
     if (i < width) {
-        Store(d + width - kPiece, Load(s + width - kPiece));
+        Move(d + width - kPiece, s + width - kPiece);
     }
 }
 
@@ -82,7 +78,6 @@ WIDER_WHERE_AVAILABLE void Fill(Block dst, std::size_t width, std::size_t rows,
                                 std::uint32_t pixel) {
     std::uint32_t pattern[kPiece];
     std::fill_n(pattern, kPiece, pixel);
-    const Piece v = Load(pattern);
     for (std::size_t r = 0; r < rows; ++r) {
         std::uint32_t* d = dst.pixels + r * dst.stride;
         if (width < kPiece) {
@@ -91,10 +86,10 @@ WIDER_WHERE_AVAILABLE void Fill(Block dst, std::size_t width, std::size_t rows,
         }
         std::size_t i = 0;
         for (; i + kPiece <= width; i += kPiece) {
-            Store(d + i, v);
+            Move(d + i, pattern);
         }
         if (i < width) {
-            Store(d + width - kPiece, v);
+            Move(d + width - kPiece, pattern);
         }
     }
 }

@@ -1,19 +1,16 @@
 // host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
 // mouse button as the stylus, keys as virtual keys; the window system paces the frames. Calls SDL
-// and its video, target, layout, input, key, icon, full-screen and settings companions; of the
-// window system above it only SetDesktopName, to say which desktop the window is on, and
-// DialogOpen, as Escape in a dialog is the dialog's.
+// and its video, target, layout, input, key, icon and window-state companions; of the window
+// system above it nothing.
 #include <vantrel/notice.h>
 #include <vantrel/sdl_host.h>
 
-#include <vantrel/window.h>
-
 #include "hosts/host.h"
+#include "hosts/host_sdl_frame_log.h"
 #include "hosts/host_sdl_icon.h"
 #include "hosts/host_sdl_input.h"
 #include "hosts/host_sdl_keys.h"
 #include "hosts/host_sdl_layout.h"
-#include "hosts/host_sdl_settings.h"
 #include "hosts/host_sdl_target.h"
 #include "hosts/host_sdl_video.h"
 #include "hosts/host_sdl_window.h"
@@ -23,10 +20,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -35,9 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using sdl::PixelRect;
-
-// Docks and task bars draw the window's icon large; a whole-factor copy keeps it sharp there.
-constexpr int kIconTargetSize = 64;
 
 double SteadyMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
@@ -49,9 +42,6 @@ class SdlHost final : public Host {
 
     ~SdlHost() override {
         Close();
-        if (log_ != nullptr) {
-            std::fclose(log_);
-        }
         if (videoStarted_) {
             SDL_Quit();
         }
@@ -66,13 +56,10 @@ class SdlHost final : public Host {
             return false;
         }
         SDL_StopTextInput();
-        SetDesktopName(desktop);
+        desktop_ = desktop;
         wakeEvent_ = SDL_RegisterEvents(1);
         if (wakeEvent_ == static_cast<Uint32>(-1)) {
             wakeEvent_ = SDL_USEREVENT; // none left to register: the first is ours anyway
-        }
-        if (const char* path = std::getenv("VANTREL_PRESENT_LOG"); path != nullptr && *path != 0) {
-            logPath_ = path;
         }
         return true;
     }
@@ -96,21 +83,12 @@ class SdlHost final : public Host {
         }
     }
 
+    // An unusable picture leaves the icon the window had.
     void SetIcon(int width, int height, const std::uint32_t* argb) override {
-        if (argb == nullptr || width <= 0 || height <= 0 || width > 1024 || height > 1024) {
-            return;
+        if (sdl::IconPixels icon = sdl::ScaledIcon(width, height, argb); !icon.argb.empty()) {
+            icon_ = std::move(icon);
+            sdl::ApplyIcon(window_, icon_);
         }
-        int factor = std::max(1, kIconTargetSize / std::max(width, height));
-        iconWidth_ = width * factor;
-        iconHeight_ = height * factor;
-        icon_.resize(static_cast<std::size_t>(iconWidth_) * iconHeight_);
-        for (int y = 0; y < iconHeight_; ++y) {
-            for (int x = 0; x < iconWidth_; ++x) {
-                icon_[static_cast<std::size_t>(y) * iconWidth_ + x] =
-                    argb[static_cast<std::size_t>(y / factor) * width + x / factor];
-            }
-        }
-        ApplyIcon();
     }
 
     // Also where the window stays alive: a resize or an expose is repaired here, even while a
@@ -172,10 +150,11 @@ class SdlHost final : public Host {
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
+            state_.Attach(window_);
             target_.NeedsWhole();
         }
         target_.Show(screen_, dirty);
-        LogPresent();
+        frameLog_.Presented();
     }
 
     std::uint32_t NowMs() override {
@@ -183,6 +162,15 @@ class SdlHost final : public Host {
     }
 
     double FramePeriodMs() override { return options_.frameMs; }
+
+    // The video driver and its display: programs on the same one share the rendezvous.
+    std::string DesktopName() override { return desktop_; }
+
+    // Escape leaves full screen unless a dialog is up to take it (it cancels the dialog then).
+    bool KeepsKey(const HostEvent& key, bool dialogUp) override {
+        return key.virtualKey == sdl::VirtualKeyFor(SDLK_ESCAPE) &&
+               state_.TakeEscape(key.kind == HostEvent::Kind::KeyDown, dialogUp);
+    }
 
     // NowMs with its fraction.
     double PreciseNowMs() {
@@ -203,7 +191,7 @@ class SdlHost final : public Host {
     }
 
     void Close() override {
-        Remember();
+        state_.Closing(target_.Layout().factor);
         {
             std::lock_guard<std::mutex> lock(postMutex_);
             closed_ = true;
@@ -240,24 +228,11 @@ class SdlHost final : public Host {
         if (closed_ || !videoStarted_ || windowFailed_) {
             return false;
         }
-        SDL_Rect usable{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-            usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight + sdl::kDecorationAllowance};
-        }
-        settingsPath_ = sdl::SettingsPath();
-        const sdl::WindowSettings remembered = sdl::LoadSettings(settingsPath_, mayRemember_);
-        // --scale wins; then the factor the window was closed at, while the display still has
-        // room for it; then the largest that fits.
-        const int fits = sdl::ChooseScale(0, usable.w, usable.h);
-        int scale = options_.scale > 0                                 ? options_.scale
-                    : remembered.scale > 0 && remembered.scale <= fits ? remembered.scale
-                                                                       : fits;
-        const bool placed = remembered.placed && OnSomeDisplay(remembered.x, remembered.y);
+        const sdl::WindowPlacement place = state_.Choose(options_.scale);
         // Hidden while its icon and limits are set, then shown with the first frame.
         window_ =
-            SDL_CreateWindow(title_.c_str(), placed ? remembered.x : SDL_WINDOWPOS_UNDEFINED,
-                             placed ? remembered.y : SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
-                             kScreenHeight * scale,
+            SDL_CreateWindow(title_.c_str(), place.x, place.y, kScreenWidth * place.scale,
+                             kScreenHeight * place.scale,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             windowFailed_ = true;
@@ -266,114 +241,15 @@ class SdlHost final : public Host {
             return false;
         }
         windowId_ = SDL_GetWindowID(window_);
-        windowed_.scale = scale;
-        windowed_.placed = placed;
-        windowed_.x = remembered.x;
-        windowed_.y = remembered.y;
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-        ApplyIcon();
+        sdl::ApplyIcon(window_, icon_);
         target_.Attach(window_);
         return true;
-    }
-
-    // Whether a window's corner at (x, y) would be on one of the displays there are now.
-    static bool OnSomeDisplay(int x, int y) {
-        const int displays = SDL_GetNumVideoDisplays();
-        for (int i = 0; i < displays; ++i) {
-            SDL_Rect bounds{};
-            if (SDL_GetDisplayBounds(i, &bounds) == 0 && x >= bounds.x && y >= bounds.y &&
-                x < bounds.x + bounds.w - kScreenWidth / 2 &&
-                y < bounds.y + bounds.h - kScreenHeight / 2) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The window's factor and place while it is a window (full screen says nothing of either).
-    void TrackWindowed() {
-        if (window_ == nullptr || !shown_ || sdl::IsFullScreen(window_)) {
-            return;
-        }
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        // SDL reports where the picture's corner is but places a new window by its frame's:
-        // kept as the frame's, the window comes back exactly where it was.
-        int top = 0;
-        int left = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
-            x -= left;
-            y -= top;
-        }
-        windowed_.scale = target_.Layout().factor;
-        windowed_.placed = true;
-        windowed_.x = x;
-        windowed_.y = y;
-    }
-
-    // Written once, as the window closes; a start that made no window leaves the file alone, and
-    // so does one that found a file it could not read as its own.
-    void Remember() {
-        if (window_ == nullptr || remembered_ || !mayRemember_) {
-            return;
-        }
-        remembered_ = true;
-        TrackWindowed();
-        sdl::SaveSettings(settingsPath_, windowed_);
-    }
-
-    // F11 and Escape as the window's own keys; true when the game is not to see the key.
-    bool WindowKey(const SDL_KeyboardEvent& key) {
-        const bool full = sdl::IsFullScreen(window_);
-        if (key.type == SDL_KEYUP) {
-            if (key.keysym.sym == SDLK_ESCAPE && escapeTaken_) {
-                escapeTaken_ = false;
-                return true;
-            }
-            return key.keysym.sym == SDLK_F11;
-        }
-        switch (sdl::WindowKeyFor(key.keysym.sym, full, DialogOpen())) {
-        case sdl::WindowKey::ToggleFullScreen:
-            if (key.repeat == 0) {
-                if (!full) {
-                    TrackWindowed();
-                }
-                sdl::SetFullScreen(window_, !full);
-            }
-            return true;
-        case sdl::WindowKey::LeaveFullScreen:
-            escapeTaken_ = true;
-            sdl::SetFullScreen(window_, false);
-            return true;
-        case sdl::WindowKey::None:
-            break;
-        }
-        return false;
     }
 
     bool Fail(std::string& error, const std::string& reason) {
         error = reason;
         return false;
-    }
-
-    // The desktop shows the program's launcher picture; the window class's icon stands in only
-    // when that cannot be read.
-    void ApplyIcon() {
-        const sdl::IconPixels& launcher = sdl::LauncherIcon();
-        bool own = !launcher.argb.empty();
-        if (window_ == nullptr || (!own && icon_.empty())) {
-            return;
-        }
-        int w = own ? launcher.width : iconWidth_;
-        int h = own ? launcher.height : iconHeight_;
-        void* pixels = const_cast<std::uint32_t*>(own ? launcher.argb.data() : icon_.data());
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (surface != nullptr) {
-            SDL_SetWindowIcon(window_, surface);
-            SDL_FreeSurface(surface);
-        }
     }
 
     // One desktop event: true, with `event` filled in, when it is input for the window system.
@@ -393,9 +269,9 @@ class SdlHost final : public Host {
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 target_.Resized(); // later pen positions already use the new size
-                TrackWindowed();
+                state_.Track(target_.Layout().factor);
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                TrackWindowed();
+                state_.Track(target_.Layout().factor);
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 target_.NeedsWhole();
             }
@@ -410,19 +286,10 @@ class SdlHost final : public Host {
                    stylus_.Release(target_.Layout(), e.button.x, e.button.y, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (window_ != nullptr && WindowKey(e.key)) {
+            if (window_ != nullptr && state_.TakeF11(e.key, target_.Layout().factor)) {
                 return false;
             }
-            if (unsigned key = sdl::VirtualKeyFor(e.key.keysym.sym); key != 0) {
-                event.kind =
-                    e.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
-                event.virtualKey = key;
-                event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
-                event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-                event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                return true;
-            }
-            return false;
+            return sdl::KeyEventFor(e.key, event);
         default:
             if (e.type == wakeEvent_) {
                 event.kind = HostEvent::Kind::Wake;
@@ -439,49 +306,21 @@ class SdlHost final : public Host {
         }
     }
 
-    void LogPresent() {
-        if (logPath_.empty()) {
-            return;
-        }
-        if (log_ == nullptr) {
-            log_ = std::fopen(logPath_.c_str(), "a");
-            if (log_ == nullptr) {
-                logPath_.clear();
-                return;
-            }
-        }
-        auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-        auto steady =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-                .count();
-        std::fprintf(log_, "present %lld %lld\n", static_cast<long long>(wall),
-                     static_cast<long long>(steady));
-        std::fflush(log_);
-    }
-
     SdlHostOptions options_;
     const std::uint32_t* screen_ = nullptr; // the window system's screen, for repairs
-    std::vector<std::uint32_t> icon_;
-    int iconWidth_ = 0;
-    int iconHeight_ = 0;
+    sdl::IconPixels icon_; // the window class's, for when the launcher icon cannot be read
     std::string title_;
-    std::string logPath_;
-    std::FILE* log_ = nullptr;
+    sdl::FrameLog frameLog_;
 
     bool videoStarted_ = false;
+    std::string desktop_;
     Uint32 wakeEvent_ = 0;
     SDL_Window* window_ = nullptr;
     Uint32 windowId_ = 0;
     sdl::WindowTarget target_;
     bool shown_ = false;
     bool windowFailed_ = false;
-    bool escapeTaken_ = false; // the Escape that left full screen: its release is ours too
-    std::string settingsPath_;
-    sdl::WindowSettings windowed_; // saved as the window closes
-    bool remembered_ = false;
-    bool mayRemember_ = false; // not over a file that was there and not ours
+    sdl::WindowState state_; // its factor and place, remembered; full screen
 
     sdl::Stylus stylus_;
     bool pendingClose_ = false; // the window could not be made: the next wait closes the game

@@ -1,4 +1,5 @@
-// host_sdl_keys.cpp: the table from SDL key codes to the platform's virtual keys. Calls nothing.
+// host_sdl_keys.cpp: the table from SDL key codes to the platform's virtual keys, and SDL key
+// events as the window system's. Calls nothing.
 #include "hosts/host_sdl_keys.h"
 
 namespace vantrel::sdl {
@@ -77,6 +78,19 @@ unsigned VirtualKeyFor(SDL_Keycode key) {
     default:
         return 0;
     }
+}
+
+bool KeyEventFor(const SDL_KeyboardEvent& key, HostEvent& event) {
+    const unsigned code = VirtualKeyFor(key.keysym.sym);
+    if (code == 0) {
+        return false;
+    }
+    event.kind = key.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+    event.virtualKey = code;
+    event.control = (key.keysym.mod & KMOD_CTRL) != 0;
+    event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    event.alt = (key.keysym.mod & KMOD_ALT) != 0;
+    return true;
 }
 
 } // namespace vantrel::sdl

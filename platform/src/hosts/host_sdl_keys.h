@@ -1,7 +1,11 @@
-// host_sdl_keys.h: the desktop's keys as the platform's virtual-key codes. Calls nothing.
+// host_sdl_keys.h: the desktop's keys as the platform's virtual-key codes and key events. Calls
+// nothing.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_keycode.h>
+
+#include <vantrel/host.h>
 
 namespace vantrel::sdl {
 
@@ -9,5 +13,9 @@ namespace vantrel::sdl {
 // the key's meaning in the keyboard layout, digits 0x30..0x39, ...), or 0 for a key the platform
 // has no code for, which is then dropped.
 unsigned VirtualKeyFor(SDL_Keycode key);
+
+// A key pressed or let go as the window system's event, with its modifiers; false for a key the
+// platform has no code for.
+bool KeyEventFor(const SDL_KeyboardEvent& key, HostEvent& event);
 
 } // namespace vantrel::sdl

@@ -1,8 +1,10 @@
 // host_web.cpp: the browser host. The screen goes to the page's <canvas> through the JavaScript
-// side (hosts/web/host_web.js), which also queues the page's pointer and key events; every wait
-// (the window system's hold of a frame too) gives the browser its turn through Asyncify. Calls only
-// that JavaScript side.
+// side (hosts/web/host_web.js), which forwards the page's pointer and key events here as they
+// come; every wait (the window system's hold of a frame too) gives the browser its turn through
+// Asyncify. Calls that JavaScript side, and PostInput for the page's input: the page's callbacks
+// run while the program waits, as another thread's would.
 #include <vantrel/web_host.h>
+#include <vantrel/window.h>
 
 #include "hosts/host.h"
 #include "utf8.h"
@@ -15,11 +17,9 @@
 
 // The JavaScript side of the host (hosts/web/host_web.js).
 extern "C" {
-// Takes the page's screen canvas and starts queuing its input; 0 when the page has none.
+// Takes the page's screen canvas and starts forwarding its input; 0 when the page has none.
 int vantrel_web_open(int width, int height);
-// Takes the oldest queued input into `record` (kind, x, y, key, ctrl, shift, alt); 0 when none.
-int vantrel_web_take(int* record);
-// Sleeps until input is queued or `ms` pass (negative: until input); an Asyncify import.
+// Sleeps until input comes or `ms` pass (negative: until input); an Asyncify import.
 void vantrel_web_wait(int ms);
 void vantrel_web_present(const std::uint8_t* rgba, int left, int top, int right, int bottom);
 void vantrel_web_set_title(const char* utf8);
@@ -35,7 +35,7 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kMaxIconSide = 256;
 
-// The record's kinds, as host_web.js writes them.
+// The input's kinds, as host_web.js sends them.
 enum WebKind { kWebPenDown = 1, kWebPenMove, kWebPenUp, kWebKeyDown, kWebKeyUp };
 
 class WebHost final : public Host {
@@ -79,9 +79,6 @@ class WebHost final : public Host {
                 woken_ = false;
                 event = HostEvent{};
                 event.kind = HostEvent::Kind::Wake;
-                return true;
-            }
-            if (Take(event)) {
                 return true;
             }
             if (deadlineMs == kNoDeadline) {
@@ -128,50 +125,68 @@ class WebHost final : public Host {
     void BringToFront() override {}
     void Close() override {}
 
-    // The page has one thread: nothing waits while this is called.
+    // The page has one thread: this comes from the page's input (PostInput) while the program
+    // sleeps in vantrel_web_wait, which the page then ends.
     void Wake() override { woken_ = true; }
 
   private:
-    bool Take(HostEvent& event) {
-        int record[7] = {};
-        while (vantrel_web_take(record) != 0) {
-            event = HostEvent{};
-            switch (record[0]) {
-            case kWebPenDown:
-                event.kind = HostEvent::Kind::PenDown;
-                break;
-            case kWebPenMove:
-                event.kind = HostEvent::Kind::PenMove;
-                break;
-            case kWebPenUp:
-                event.kind = HostEvent::Kind::PenUp;
-                break;
-            case kWebKeyDown:
-                event.kind = HostEvent::Kind::KeyDown;
-                break;
-            case kWebKeyUp:
-                event.kind = HostEvent::Kind::KeyUp;
-                break;
-            default:
-                continue; // nothing the window system knows: dropped
-            }
-            event.x = std::clamp(record[1], 0, kScreenWidth - 1);
-            event.y = std::clamp(record[2], 0, kScreenHeight - 1);
-            event.virtualKey = static_cast<unsigned>(std::clamp(record[3], 0, 255));
-            event.control = record[4] != 0;
-            event.shift = record[5] != 0;
-            event.alt = record[6] != 0;
-            return true;
-        }
-        return false;
-    }
-
     std::vector<std::uint8_t> rgba_;
     bool woken_ = false;
     bool presented_ = false; // a picture is on the canvas
 };
 
 } // namespace
+
+// The page's input, one event at a time as it comes (host_web.js): into the window system's
+// queue, which keeps whole strokes when it must drop. Unknown kinds are dropped.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantrel_web_input(int kind, int x, int y, int key, int control,
+                                                       int shift, int alt) {
+    HostEvent event;
+    switch (kind) {
+    case kWebPenDown:
+        event.kind = HostEvent::Kind::PenDown;
+        break;
+    case kWebPenMove:
+        event.kind = HostEvent::Kind::PenMove;
+        break;
+    case kWebPenUp:
+        event.kind = HostEvent::Kind::PenUp;
+        break;
+    case kWebKeyDown:
+        event.kind = HostEvent::Kind::KeyDown;
+        break;
+    case kWebKeyUp:
+        event.kind = HostEvent::Kind::KeyUp;
+        break;
+    default:
+        return;
+    }
+    event.x = std::clamp(x, 0, kScreenWidth - 1);
+    event.y = std::clamp(y, 0, kScreenHeight - 1);
+    event.virtualKey = static_cast<unsigned>(std::clamp(key, 0, 255));
+    event.control = control != 0;
+    event.shift = shift != 0;
+    event.alt = alt != 0;
+    PostInput(event);
+}
+
+// For the page's status, what waits in the window system's queue (vantrel/window.h): `what` 0
+// its events, 1 its unreleased presses, 2 whether its last press is open, 3 its limit.
+extern "C" EMSCRIPTEN_KEEPALIVE int vantrel_web_backlog(int what) {
+    const InputBacklog backlog = WaitingInput();
+    switch (what) {
+    case 0:
+        return static_cast<int>(backlog.events);
+    case 1:
+        return static_cast<int>(backlog.unreleased);
+    case 2:
+        return backlog.lastPressOpen ? 1 : 0;
+    case 3:
+        return static_cast<int>(backlog.limit);
+    default:
+        return 0;
+    }
+}
 
 std::unique_ptr<Host> CreateWebHost(std::string& error) {
     auto host = std::make_unique<WebHost>();

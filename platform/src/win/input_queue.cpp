@@ -89,6 +89,21 @@ bool InputQueue::Pop(HostEvent& event) {
     return true;
 }
 
+InputBacklog InputQueue::Backlog() const {
+    InputBacklog backlog;
+    backlog.events = events_.size();
+    backlog.limit = kMaxEvents;
+    for (const HostEvent& event : events_) {
+        if (event.kind == HostEvent::Kind::PenDown) {
+            backlog.unreleased += backlog.lastPressOpen ? 1 : 0;
+            backlog.lastPressOpen = true;
+        } else if (event.kind == HostEvent::Kind::PenUp) {
+            backlog.lastPressOpen = false;
+        }
+    }
+    return backlog;
+}
+
 void QueueInput(const HostEvent& event) {
     std::lock_guard<std::mutex> guard(Lock());
     Queue().Push(event);
@@ -113,6 +128,11 @@ void PostInput(const HostEvent& event) {
     if (Host* host = CurrentHost()) {
         host->Wake();
     }
+}
+
+InputBacklog WaitingInput() {
+    std::lock_guard<std::mutex> guard(win::Lock());
+    return win::Queue().Backlog();
 }
 
 } // namespace vantrel

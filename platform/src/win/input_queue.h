@@ -8,6 +8,7 @@
 #include <deque>
 
 #include <vantrel/host.h>
+#include <vantrel/window.h>
 
 namespace vantrel::win {
 
@@ -27,6 +28,7 @@ class InputQueue {
     bool Pop(HostEvent& event);
     bool Empty() const { return events_.empty(); }
     std::size_t Size() const { return events_.size(); }
+    InputBacklog Backlog() const;
     void Clear() { *this = InputQueue(); }
 
   private:

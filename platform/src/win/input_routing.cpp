@@ -187,6 +187,14 @@ void ReleaseCaptureOf(std::uintptr_t window) {
 
 void ConsumeHostEvent(const HostEvent& e) {
     System& s = Sys();
+    // The host's own window may keep a key (Escape leaving full screen), unless a modal dialog is
+    // up to take it: then the key is the dialog's.
+    if (e.kind == HostEvent::Kind::KeyDown || e.kind == HostEvent::Kind::KeyUp) {
+        const bool dialogUp = !s.modal.empty() && s.windows.Find(s.modal.back()) != nullptr;
+        if (TheHost().KeepsKey(e, dialogUp)) {
+            return;
+        }
+    }
     if (s.inputObserver != nullptr) {
         s.inputObserver(e);
     }

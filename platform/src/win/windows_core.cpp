@@ -218,6 +218,11 @@ namespace vantrel {
 
 void SetHost(Host* host) {
     win::currentHost = host;
+    if (host != nullptr) {
+        if (std::string desktop = host->DesktopName(); !desktop.empty()) {
+            SetDesktopName(desktop);
+        }
+    }
 }
 
 Host* CurrentHost() {
@@ -226,11 +231,6 @@ Host* CurrentHost() {
 
 std::size_t LiveWindows() {
     return win::Sys().windows.Live();
-}
-
-bool DialogOpen() {
-    win::System& s = win::Sys();
-    return !s.modal.empty() && s.windows.Find(s.modal.back()) != nullptr;
 }
 
 HWND MainWindow() {

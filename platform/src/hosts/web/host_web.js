@@ -1,21 +1,18 @@
 // host_web.js: the page side of the browser host (hosts/host_web.cpp): the screen canvas, the
-// queue that the page's pointer and key events feed, the Asyncify wait, the page's seed and the
-// end of the game. The browser's callbacks here only queue; the program runs when its own sleeps
-// end, never inside a callback. Linked with --js-library; talks to the page through DOM events
-// ("vantrel:firstpicture", "vantrel:ended") and nothing else.
+// page's pointer and key events forwarded to the window system's input queue as they come, the
+// Asyncify wait, the page's seed and the end of the game. The browser's callbacks here only hand
+// the input over (the queue, with its bound and its whole strokes, is the window system's); the
+// program runs when its own sleeps end, never inside a callback. Linked with --js-library; talks
+// to the page through DOM events ("vantrel:firstpicture", "vantrel:ended") and nothing else.
 
 var LibraryVantrelWeb = {
-    $VantrelWeb__deps: ['$safeSetTimeout'],
+    $VantrelWeb__deps: ['$safeSetTimeout', 'vantrel_web_input', 'vantrel_web_backlog'],
     $VantrelWeb: {
         width: 0,
         height: 0,
         canvas: null,
         context: null,
         image: null,
-        queue: [],
-        maxQueued: 4096,
-        droppingStroke: false, // the press of the stroke under way was dropped
-        droppedKeys: {},       // key -> its press was dropped
         waiting: null, // while the program waits for input: {wakeUp, timer, done, scheduled}
         idle: false,   // the program has taken all its input and waits for more, without limit
         pen: null,     // the pointer of the stroke in progress
@@ -24,74 +21,27 @@ var LibraryVantrelWeb = {
         presents: 0,
         lastPresentMs: -1,
 
-        // Records are [kind, x, y, key, ctrl, shift, alt]; kinds as in host_web.cpp.
+        // Input is [kind, x, y, key, ctrl, shift, alt]; kinds as in host_web.cpp.
         PEN_DOWN: 1,
         PEN_MOVE: 2,
         PEN_UP: 3,
         KEY_DOWN: 4,
         KEY_UP: 5,
 
+        // Hands the input to the window system, which queues it (the program sleeps while a
+        // callback runs, and taking input touches nothing it holds), then wakes the program in a
+        // task of its own, not inside this callback.
         push: function(record) {
-            var q = VantrelWeb.queue;
             if (VantrelWeb.ended) {
                 return;
             }
-            if (!VantrelWeb.keep(record)) {
-                return;
-            }
+            _vantrel_web_input(record[0], record[1], record[2], record[3], record[4], record[5],
+                               record[6]);
             var waiting = VantrelWeb.waiting;
             if (waiting !== null && !waiting.scheduled) {
-                // The program resumes in a task of its own, not inside this callback.
                 waiting.scheduled = true;
                 safeSetTimeout(function() { VantrelWeb.resume(waiting); }, 0);
             }
-        },
-
-        // Puts the record in the queue or drops it; true when it is queued. Moves that pile up
-        // behind a long animation collapse into the latest one. Once the queue is full, what
-        // comes is dropped whole: a press with all of its stroke, a key press with its release.
-        // The release of a queued press is always kept (never a press without its release).
-        keep: function(record) {
-            var w = VantrelWeb;
-            var q = w.queue;
-            var full = q.length >= w.maxQueued;
-            var kind = record[0];
-            if (kind === w.PEN_DOWN) {
-                w.droppingStroke = full;
-                if (full) {
-                    return false;
-                }
-            } else if (kind === w.PEN_MOVE) {
-                if (w.droppingStroke) {
-                    return false;
-                }
-                if (q.length > 0 && q[q.length - 1][0] === w.PEN_MOVE) {
-                    q[q.length - 1] = record;
-                    return true;
-                }
-                if (full) {
-                    return false;
-                }
-            } else if (kind === w.PEN_UP) {
-                if (w.droppingStroke) {
-                    w.droppingStroke = false;
-                    return false;
-                }
-            } else if (kind === w.KEY_DOWN) {
-                w.droppedKeys[record[3]] = full;
-                if (full) {
-                    return false;
-                }
-            } else if (kind === w.KEY_UP) {
-                if (w.droppedKeys[record[3]]) {
-                    w.droppedKeys[record[3]] = false;
-                    return false;
-                }
-            } else if (full) {
-                return false;
-            }
-            q.push(record);
-            return true;
         },
 
         resume: function(waiting) {
@@ -224,44 +174,18 @@ var LibraryVantrelWeb = {
         Module['vantrelStatus'] = function() {
             // unreleased: queued presses with no release queued after them (at most the press of
             // a pen still down).
-            var unreleased = 0;
-            var held = false;
-            for (var i = 0; i < w.queue.length; ++i) {
-                var kind = w.queue[i][0];
-                if (kind === w.PEN_DOWN) {
-                    unreleased += held ? 1 : 0;
-                    held = true;
-                } else if (kind === w.PEN_UP) {
-                    held = false;
-                }
-            }
-            unreleased += held && w.pen === null ? 1 : 0;
-            return {idle: w.idle, queued: w.queue.length, ended: w.ended, presents: w.presents,
-                    lastPresentMs: w.lastPresentMs, unreleased: unreleased,
-                    maxQueued: w.maxQueued};
+            var unreleased = _vantrel_web_backlog(1) +
+                             (_vantrel_web_backlog(2) !== 0 && w.pen === null ? 1 : 0);
+            return {idle: w.idle, queued: _vantrel_web_backlog(0), ended: w.ended,
+                    presents: w.presents, lastPresentMs: w.lastPresentMs, unreleased: unreleased,
+                    maxQueued: _vantrel_web_backlog(3)};
         };
-        return 1;
-    },
-
-    vantrel_web_take__deps: ['$VantrelWeb'],
-    vantrel_web_take: function(record) {
-        var next = VantrelWeb.queue.shift();
-        if (next === undefined) {
-            return 0;
-        }
-        for (var i = 0; i < 7; ++i) {
-            HEAP32[(record >> 2) + i] = next[i] | 0;
-        }
         return 1;
     },
 
     vantrel_web_wait__deps: ['$VantrelWeb', '$Asyncify', '$safeSetTimeout'],
     vantrel_web_wait: function(ms) {
         return Asyncify.handleSleep(function(wakeUp) {
-            if (VantrelWeb.queue.length > 0) {
-                wakeUp();
-                return;
-            }
             var waiting = {wakeUp: wakeUp, timer: null, done: false, scheduled: false};
             VantrelWeb.waiting = waiting;
             VantrelWeb.idle = ms < 0;
@@ -340,7 +264,6 @@ var LibraryVantrelWeb = {
     vantrel_web_ended: function(exitCode) {
         var w = VantrelWeb;
         w.ended = true;
-        w.queue.length = 0;
         w.pen = null;
         w.announce('vantrel:ended', {exitCode: exitCode});
     }
