@@ -1,0 +1,97 @@
+// page_timeline.mjs: where a page's time goes before its first picture, in headless Chromium:
+// the median over the rounds (the first, which warms the caches, left out) of when each file
+// arrived, when the program's script first ran, when the module was asked for and was ready,
+// when the document was parsed, and the first putImageData, in ms from the start of the
+// navigation. Not a test; what docs/performance.md quotes for the page's own start.
+//   node page_timeline.mjs --page DIR --chromium PATH --modules DIR [--rounds N]
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) {
+    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+}
+for (const name of ['page', 'chromium', 'modules']) {
+    if (!args[name]) {
+        console.error(`page_timeline.mjs: missing --${name}`);
+        process.exit(2);
+    }
+}
+const rounds = Number(args.rounds || 9);
+const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
+const { chromium } = require('playwright-core');
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm' };
+const root = path.resolve(args.page);
+const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        res.writeHead(404);
+        res.end();
+        return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+
+// Notes the moments on the page's clock, before any of its own scripts run.
+function watch() {
+    const t = (window.__moments = {});
+    const mark = (name) => { if (t[name] === undefined) t[name] = performance.now(); };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+        mark('first putImageData');
+        return put.apply(this, a);
+    };
+    let module;
+    Object.defineProperty(window, 'Module', { configurable: true,
+        get() { return module; }, set(v) { mark('program script runs'); module = v; } });
+    const instantiate = WebAssembly.instantiateStreaming;
+    WebAssembly.instantiateStreaming = function (...a) {
+        mark('module asked for');
+        return instantiate.apply(this, a).then((r) => { mark('module ready'); return r; });
+    };
+    document.addEventListener('DOMContentLoaded', () => mark('document parsed'));
+}
+
+const browser = await chromium.launch({ executablePath: args.chromium,
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+const seen = {};
+try {
+    for (let round = 0; round <= rounds; ++round) {
+        const context = await browser.newContext();
+        await context.addInitScript(watch);
+        const page = await context.newPage();
+        await page.goto(`http://127.0.0.1:${server.address().port}/?seed=1`);
+        await page.waitForFunction(() => window.__moments['first putImageData'] !== undefined,
+                                   null, { timeout: 20000 });
+        const moments = await page.evaluate(() => {
+            const m = { ...window.__moments };
+            for (const e of performance.getEntriesByType('resource')) {
+                m[`${e.name.split('/').pop()} arrived`] = e.responseEnd;
+            }
+            return m;
+        });
+        await context.close();
+        if (round > 0) {
+            for (const [name, ms] of Object.entries(moments)) {
+                (seen[name] = seen[name] || []).push(ms);
+            }
+        }
+    }
+} finally {
+    await browser.close();
+    server.close();
+}
+const median = (v) => {
+    const s = [...v].sort((a, b) => a - b);
+    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+for (const [name, v] of Object.entries(seen).sort((a, b) => median(a[1]) - median(b[1]))) {
+    console.log(`  ${median(v).toFixed(1).padStart(6)} ms  ${name}`);
+}
