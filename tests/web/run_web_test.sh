@@ -30,6 +30,13 @@ if ! "$root/tools/web.sh" --no-install --build "$work/build-web" --out "$work/pa
   exit 1
 fi
 grep -E '^  ' "$work/web-build.log" || true
+# What a visit loads stays under 100 KB compressed (gzip -9, as web.sh counts it).
+page_gz=$(awk '/^  the page / {print $(NF - 2)}' "$work/web-build.log")
+[ -n "$page_gz" ] || { echo "FAILED: web.sh did not report the page's weight" >&2; exit 1; }
+if [ "$page_gz" -ge 100000 ]; then
+  echo "FAILED: the page weighs $page_gz bytes gzipped, over 100000" >&2
+  exit 1
+fi
 
 modules=$work/node
 if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" ||
