@@ -40,9 +40,10 @@ fi
 
 # Debian's emscripten finds its JavaScript tools only through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-# Built for size: the page's start is the module's download and compile, and its frames are small.
-if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=MinSizeRel' "$build/CMakeCache.txt" 2>/dev/null; then
-  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+# Built for speed: built for size, the page is 7 KB lighter but shows its first picture about a
+# third later (docs/performance.md).
+if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/null; then
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
 cmake --build "$build" -j "$(nproc)" --target vantrel_page
 
