@@ -4,8 +4,7 @@
 // start of the navigation); the ratio is taken within the round. Prints medians and ranges.
 // Run by bench/ratios.sh.
 //   node first_picture.mjs --game DIR --bare DIR --chromium PATH --modules DIR [--rounds N]
-import fs from 'node:fs';
-import http from 'node:http';
+import { servePage } from '../../tests/web/static_server.mjs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -23,23 +22,6 @@ const rounds = Number(args.rounds || 15);
 const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
 const { chromium } = require('playwright-core');
 
-function serve(dir) {
-    const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                    '.css': 'text/css', '.wasm': 'application/wasm' };
-    const root = path.resolve(dir);
-    const server = http.createServer((req, res) => {
-        const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-        const file = path.join(root, name === '/' ? 'index.html' : name);
-        if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            res.writeHead(404);
-            res.end();
-            return;
-        }
-        res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-        fs.createReadStream(file).pipe(res);
-    });
-    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // Notes the first putImageData of any 2D context on the page, and how many measureText calls
 // came before it.
@@ -87,8 +69,8 @@ const median = (v) => {
     return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-const game = await serve(args.game);
-const bare = await serve(args.bare);
+const game = await servePage(args.game);
+const bare = await servePage(args.bare);
 const gameUrl = `http://127.0.0.1:${game.address().port}/?seed=1`;
 const bareUrl = `http://127.0.0.1:${bare.address().port}/`;
 const launchArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];

@@ -4,8 +4,7 @@
 // when the document was parsed, and the first putImageData, in ms from the start of the
 // navigation. Not a test; what docs/performance.md quotes for the page's own start.
 //   node page_timeline.mjs --page DIR --chromium PATH --modules DIR [--rounds N]
-import fs from 'node:fs';
-import http from 'node:http';
+import { servePage } from '../../tests/web/static_server.mjs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -23,21 +22,7 @@ const rounds = Number(args.rounds || 9);
 const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
 const { chromium } = require('playwright-core');
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm' };
-const root = path.resolve(args.page);
-const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        res.writeHead(404);
-        res.end();
-        return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await servePage(args.page);
 
 // Notes the moments on the page's clock, before any of its own scripts run.
 function watch() {

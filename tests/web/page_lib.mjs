@@ -5,10 +5,11 @@
 // offline_test.mjs.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
+
+export { servePage } from './static_server.mjs';
 
 export const W = 240;
 export const H = 322;
@@ -202,35 +203,6 @@ export const cellPoint = (cell) => [(cell % 8) * 30 + 15, 26 + Math.floor(cell /
 
 // Serves the folder `server.root` (changed by a test to put a new build at the same address)
 // with the types a browser checks; nothing while `server.down`.
-export function servePage(dir) {
-    const types = {
-        '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-        '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
-        '.png': 'image/png',
-    };
-    const server = http.createServer((req, res) => {
-        if (server.down) { // as if the network were gone, whatever the browser was told
-            res.writeHead(503);
-            res.end();
-            return;
-        }
-        const root = path.resolve(server.root);
-        const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-        const file = path.join(root, name === '/' ? 'index.html' : name);
-        if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            res.writeHead(404);
-            res.end();
-            return;
-        }
-        res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-        fs.createReadStream(file).pipe(res);
-    });
-    server.root = dir;
-    return new Promise((resolve) => {
-        server.listen(0, '127.0.0.1', () => resolve(server));
-    });
-}
-
 export class Player {
     constructor(page) {
         this.page = page;
