@@ -99,9 +99,6 @@ HDC CreateTargetDC(std::uint32_t* pixels, int width, int height, POINT origin, R
     dc->height = height;
     dc->origin = origin;
     dc->clip = Intersect(clip, RECT{0, 0, width, height});
-    if (IsEmpty(dc->clip)) {
-        dc->clip = RECT{0, 0, 0, 0};
-    }
     SetDefaults(*dc);
     return MakeHandle<HDC>(Objects().dcs.Add(std::move(dc)));
 }
@@ -115,9 +112,6 @@ bool RetargetDC(HDC h, std::uint32_t* pixels, int width, int height) {
     dc->width = width;
     dc->height = height;
     dc->clip = Intersect(dc->clip, RECT{0, 0, width, height});
-    if (IsEmpty(dc->clip)) {
-        dc->clip = RECT{0, 0, 0, 0};
-    }
     return true;
 }
 
