@@ -3,7 +3,6 @@
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_rows.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -67,10 +66,6 @@ Tables& Objects() {
 }
 
 namespace {
-RECT Bounding(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 long long AreaOf(const RECT& r) {
     return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
 }
@@ -84,10 +79,10 @@ void Bitmap::AddDrawn(const RECT& r) {
     for (std::size_t i = 0; i < drawnParts; ++i) {
         const RECT& d = drawn[i];
         if (r.left <= d.right && d.left <= r.right && r.top <= d.bottom && d.top <= r.bottom) {
-            drawn[i] = Bounding(d, r);
+            drawn[i] = Union(d, r);
             return;
         }
-        const long long g = AreaOf(Bounding(d, r)) - AreaOf(d);
+        const long long g = AreaOf(Union(d, r)) - AreaOf(d);
         if (growth < 0 || g < growth) {
             growth = g;
             best = i;
@@ -96,7 +91,7 @@ void Bitmap::AddDrawn(const RECT& r) {
     if (drawnParts < kDrawnParts) {
         drawn[drawnParts++] = r;
     } else {
-        drawn[best] = Bounding(drawn[best], r);
+        drawn[best] = Union(drawn[best], r);
     }
 }
 
@@ -107,14 +102,7 @@ void MarkDirty(Dc& dc, const RECT& r) {
     } else if (dc.bitmap != nullptr) {
         dc.bitmap->AddDrawn(r);
     }
-    if (IsEmpty(dc.dirty)) {
-        dc.dirty = r;
-        return;
-    }
-    dc.dirty.left = std::min(dc.dirty.left, r.left);
-    dc.dirty.top = std::min(dc.dirty.top, r.top);
-    dc.dirty.right = std::max(dc.dirty.right, r.right);
-    dc.dirty.bottom = std::max(dc.dirty.bottom, r.bottom);
+    dc.dirty = Union(dc.dirty, r);
 }
 
 void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel) {
