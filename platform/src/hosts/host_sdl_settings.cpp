@@ -3,6 +3,7 @@
 // and tells what it ignores or cannot do through Notice.
 #include "hosts/host_sdl_settings.h"
 
+#include <vantrel/basics.h>
 #include <vantrel/notice.h>
 
 #include <sys/stat.h>
@@ -20,7 +21,6 @@ namespace vantrel::sdl {
 namespace {
 
 constexpr const char* kHeader = "vantrel-window 1";
-constexpr int kMaxScale = 8;
 constexpr long long kMaxPlace = 100000; // beyond any desktop
 constexpr std::size_t kMaxFileSize = 4096;
 
