@@ -10,7 +10,7 @@ import path from 'node:path';
 
 import {
     Player, SEED, args, cellPoint, check, compare, finish, findScoringSwap, launch, runRunner,
-    servePage, setup,
+    running, servePage, setup,
 } from './page_lib.mjs';
 
 const { chromium } = setup(process.argv.slice(2), ['page2']);
@@ -24,7 +24,7 @@ function buildOf(dir) {
 
 async function start(page, url) {
     await page.goto(url);
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+    await running(page);
 }
 
 // The worker's state as the page sees it, once one is in control.
@@ -94,7 +94,7 @@ async function offline(browser, baseUrl, server) {
     await context.setOffline(true);
     server.down = true;
     await page.reload();
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+    await running(page);
     check(true, 'offline, the page starts again and shows its first picture');
     const player = new Player(page);
     await player.settle();
@@ -112,7 +112,7 @@ async function offline(browser, baseUrl, server) {
     server.down = false;
     await context.setOffline(false);
     await page.reload();
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+    await running(page);
     for (let waited = 0; waited < 20000; waited += 100) {
         const names = await page.evaluate(() => caches.keys());
         if (names.join() === `vantrel-${second}`) break;

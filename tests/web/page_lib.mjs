@@ -279,6 +279,11 @@ export class Player {
     }
 }
 
+// Waits until the page's game runs (its first picture is on the canvas).
+export function running(page) {
+    return page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+}
+
 export let failures = 0;
 export function check(ok, what) {
     console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);

@@ -8,7 +8,7 @@ import path from 'node:path';
 
 import {
     H, Player, SEED, W, args, cellPoint, check, compare, finish, findScoringSwap, launch,
-    runRunner, servePage, setup,
+    runRunner, running, servePage, setup,
 } from './page_lib.mjs';
 
 const { chromium } = setup(process.argv.slice(2));
@@ -34,7 +34,7 @@ async function open(context, baseUrl) {
     page.on('pageerror', (e) => errors.push(e.message));
     page.errors = errors;
     await page.goto(`${baseUrl}/?seed=${SEED}`);
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+    await running(page);
     return page;
 }
 

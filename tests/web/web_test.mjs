@@ -5,7 +5,7 @@
 //   node web_test.mjs --page DIR --runner PROGRAM --chromium PATH --modules DIR --work DIR
 import {
     H, Player, SEED, SETTLE_MS, W, args, cellPoint, check, compare, finish, findScoringSwap, launch,
-    runRunner, servePage, setup,
+    runRunner, running, servePage, setup,
 } from './page_lib.mjs';
 
 const { chromium } = setup(process.argv.slice(2));
@@ -18,7 +18,7 @@ async function play(browser, baseUrl) {
     const player = new Player(page);
 
     await page.goto(`${baseUrl}/?seed=${SEED}`);
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+    await running(page);
     const firstPictureMs = await page.evaluate(() => window.vantrelFirstPictureMs);
     console.log(`first picture ${firstPictureMs.toFixed(1)} ms after navigation`);
     await player.settle();
@@ -106,7 +106,7 @@ async function play(browser, baseUrl) {
 
     // Its button starts a new game.
     await Promise.all([page.waitForNavigation(), page.click('#again')]);
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+    await running(page);
     check(await page.isHidden('#ended'), 'the button starts a new game');
 
     // Tools -> Exit ends it too.
@@ -133,7 +133,7 @@ async function fitting(browser, baseUrl) {
     const messages = [];
     page.on('console', (m) => messages.push(m.text()));
     await page.goto(`${baseUrl}/?seed=12x`);
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+    await running(page);
     const measure = () => page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
         const dpr = window.devicePixelRatio;

@@ -38,18 +38,6 @@ class RecordingHost : public vantrel::Host {
     std::unique_ptr<vantrel::Host> inner_;
 };
 
-void Fill(HDC dc, COLORREF colour, RECT r) {
-    HBRUSH b = CreateSolidBrush(colour);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-}
-
-void FillClient(HWND hwnd, COLORREF colour, RECT r) {
-    HDC dc = GetDC(hwnd);
-    Fill(dc, colour, r);
-    ReleaseDC(hwnd, dc);
-}
-
 bool Covers(const RECT& outer, const RECT& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
            outer.bottom >= inner.bottom;

@@ -10,14 +10,6 @@ constexpr std::uint32_t kRed = 0x00FF0000;
 constexpr std::uint32_t kBlack = 0x00000000;
 constexpr std::uint32_t kGray = 0x00808080;
 
-void FillClient(HWND hwnd, COLORREF colour, RECT r) {
-    HDC dc = GetDC(hwnd);
-    HBRUSH b = CreateSolidBrush(colour);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-    ReleaseDC(hwnd, dc);
-}
-
 // A procedure that settles each repaint and draws nothing of its own.
 LRESULT PaintNothing(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {

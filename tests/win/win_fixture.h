@@ -1,5 +1,5 @@
 // win_fixture.h: a clean window system over the memory host for each test, a scripted feed of
-// host events, and a recording window procedure whose behaviour a test can replace.
+// host events, a recording window procedure whose behaviour a test can replace, and solid fills.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,6 +44,18 @@ inline LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         return Hook()(hwnd, msg, wParam, lParam);
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Fills r of a context, or of a window's client area through its own context, with one colour.
+inline void Fill(HDC dc, COLORREF colour, RECT r) {
+    HBRUSH b = CreateSolidBrush(colour);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+}
+inline void FillClient(HWND hwnd, COLORREF colour, RECT r) {
+    HDC dc = GetDC(hwnd);
+    Fill(dc, colour, r);
+    ReleaseDC(hwnd, dc);
 }
 
 using hostevents::Key;

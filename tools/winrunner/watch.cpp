@@ -78,10 +78,6 @@ void TraceLine(const std::string& line) {
     Write(line);
 }
 
-HWND WatchedWindow() {
-    return watch.window;
-}
-
 bool EndWatch(std::string& error) {
     if (watch.creation != nullptr) {
         UnhookWindowsHookEx(watch.creation);

@@ -16,9 +16,6 @@ void StartWatch(std::FILE* trace, const wchar_t* mainClass);
 // One line of the trace (an event line of the feed).
 void TraceLine(const std::string& line);
 
-// The main window once it is made, else null.
-HWND WatchedWindow();
-
 // Stops watching; false, with a reason, when a write to the trace failed along the way.
 bool EndWatch(std::string& error);
 
