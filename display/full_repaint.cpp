@@ -52,9 +52,8 @@ static void DrawCell(int cell) {
     int top;
     int kind = GameState.Board[cell];
     GemCorner(cell, 0, &left, &top);
-    if (GameState.swapOffset != NO_ANIMATION) {
-        CopyGem(kind, left, top);
-    } else if (GameState.vanishPhase != NO_ANIMATION && GameState.MatchMarks[cell] != 0) {
+    if (GameState.swapOffset == NO_ANIMATION && GameState.vanishPhase != NO_ANIMATION &&
+        GameState.MatchMarks[cell] != 0) {
         CopyVanishingGem(kind, cell, GameState.vanishPhase);
     } else {
         CopyGem(kind, left, top);
