@@ -27,11 +27,14 @@ async function start(page, url) {
     await running(page);
 }
 
-// The worker's state as the page sees it, once one is in control.
+// The worker's state as the page sees it, once one is in control and done activating (`ready`
+// comes as soon as a worker is active, which may still be activating).
 function worker(page) {
     return page.evaluate(async () => {
         const registration = await navigator.serviceWorker.ready;
-        for (let i = 0; i < 200 && navigator.serviceWorker.controller === null; ++i) {
+        const settled = () => navigator.serviceWorker.controller !== null &&
+            registration.active !== null && registration.active.state !== 'activating';
+        for (let i = 0; i < 200 && !settled(); ++i) {
             await new Promise((done) => setTimeout(done, 25));
         }
         return {
