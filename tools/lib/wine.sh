@@ -33,8 +33,16 @@ wine_prefix() {
   at_exit 'wineserver -k 2>/dev/null'
   wineboot --init >"$work/wineboot.log" 2>&1 ||
     fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
-  # shellcheck disable=SC2086 # the value's words are reg's own arguments
-  wine reg add "$key" $value /f >"$work/reg.log" 2>&1 ||
-    fail "cannot set the $1 driver: $(cat "$work/reg.log")"
+  # The prefix's first start is done only when its server is idle; on a loaded machine a write
+  # to the registry before then can fail without a word, so it waits and tries again.
+  wineserver -w
+  local try
+  for try in 1 2 3; do
+    # shellcheck disable=SC2086 # the value's words are reg's own arguments
+    wine reg add "$key" $value /f >"$work/reg.log" 2>&1 && break
+    [ "$try" -lt 3 ] || fail "cannot set the $1 driver: $(cat "$work/reg.log")"
+    wineserver -w
+    sleep 1
+  done
   wineserver -w
 }
