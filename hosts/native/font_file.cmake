@@ -1,7 +1,7 @@
 # font_file.cmake: the text face, looked up once when the build is configured (fc-match), so that
 # a start opens it with FreeType without setting up fontconfig; an empty VANTREL_FONT_FILE, or a
 # file that has gone by the time the program runs, means fontconfig is asked then. Included by
-# native.cmake after gdi_font.cpp is added.
+# hosts/native/CMakeLists.txt.
 if(NOT DEFINED VANTREL_FONT_FILE)
   find_program(VANTREL_FC_MATCH fc-match)
   set(font_file "")
@@ -22,7 +22,6 @@ if(NOT VANTREL_FONT_FILE STREQUAL "")
     set(VANTREL_FONT_INDEX 0)
   endif()
   message(STATUS "Text face: ${VANTREL_FONT_FILE} (index ${VANTREL_FONT_INDEX}); fontconfig if it goes")
-  set_property(SOURCE ${PROJECT_SOURCE_DIR}/platform/src/gdi/gdi_font.cpp
-               TARGET_DIRECTORY vantrel_platform APPEND PROPERTY COMPILE_DEFINITIONS
+  set_property(SOURCE glyphs_freetype.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                "VANTREL_FONT_FILE=\"${VANTREL_FONT_FILE}\"" "VANTREL_FONT_INDEX=${VANTREL_FONT_INDEX}")
 endif()

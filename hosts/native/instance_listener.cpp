@@ -1,7 +1,7 @@
 // instance_listener.cpp: serves the rendezvous socket. One thread polls the socket and up to
 // kMaxServed connections at once, each with its own deadline and a buffer one byte longer than
 // the request, so neither a slow peer nor a flood of them holds up the others or grows memory.
-#include "win/instance_listener.h"
+#include "hosts/native/instance_listener.h"
 
 #include <cerrno>
 #include <cstring>

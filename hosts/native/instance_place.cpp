@@ -1,7 +1,7 @@
 // instance_place.cpp: finds and checks the rendezvous folder. Every folder on the way must be
 // root's or this user's and closed to others' writes (or sticky, as /tmp is), and the last one
 // this user's alone, so no other user can plant, swap or watch anything the rendezvous uses.
-#include "win/instance_place.h"
+#include "hosts/native/instance_place.h"
 
 #include <cerrno>
 #include <climits>

@@ -4,7 +4,7 @@
 // start that finds the lock taken waits (a bounded time) until the holder listens, then sends it
 // one fixed request. Nothing here is reachable from the network (AF_UNIX only).
 #include "win/input_queue.h"
-#include "win/single_instance.h"
+#include "hosts/native/single_instance.h"
 
 #include <atomic>
 #include <cerrno>
@@ -22,8 +22,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "utf8.h"
-#include "win/instance_place.h"
+#include <vantrel/utf8.h>
+#include "hosts/native/instance_place.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {

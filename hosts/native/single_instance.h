@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "win/instance_listener.h"
+#include "hosts/native/instance_listener.h"
 
 namespace vantrel::win {
 

@@ -3,11 +3,11 @@
 // come; every wait (the window system's hold of a frame too) gives the browser its turn through
 // Asyncify. Calls that JavaScript side, and PostInput for the page's input: the page's callbacks
 // run while the program waits, as another thread's would.
-#include <vantrel/web_host.h>
+#include "hosts/web/web_host.h"
 #include <vantrel/window.h>
 
-#include "hosts/host.h"
-#include "utf8.h"
+#include <vantrel/host.h>
+#include <vantrel/utf8.h>
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
 # make_worker.cmake: writes the page's offline worker (sw.js) from sw.js.in, with the list of
 # the page's files and a build name made from their contents, so any change to any of them makes
-# a new cache and every build that changes nothing keeps the old one. Run by cmake/targets/web.cmake:
+# a new cache and every build that changes nothing keeps the old one. Run by page.cmake:
 #   cmake -DDIR=<page folder> -DFILES=<a;b;...> -DTEMPLATE=<sw.js.in> -DOUTPUT=<sw.js> -P ...
 foreach(var DIR FILES TEMPLATE OUTPUT)
   if(NOT DEFINED ${var})

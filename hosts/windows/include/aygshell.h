@@ -1,8 +1,8 @@
 // aygshell.h (Windows build): the handheld shell's records and calls, the same declarations as
-// our own layer's, over the system's own windows.h and served by platform/win32/aygshell.cpp.
+// our own layer's, over the system's own windows.h and served by hosts/windows/aygshell.cpp.
 #pragma once
 
-#include "../../include/aygshell.h"
+#include "../../../platform/include/aygshell.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -18,7 +18,7 @@ BOOL WINAPI CeSetForegroundWindow(HWND hwnd);
 // A new surface on the handheld draws text in the handheld's small system font; the desktop's
 // default font is more than twice as wide, and "Point" and "LV20" would not fit the 30 pixels of
 // their boxes. Text drawn in a surface's default font goes through this translation, which sets
-// it in the handheld's font instead (platform/win32/system_font.cpp).
+// it in the handheld's font instead (hosts/windows/system_font.cpp).
 int WINAPI CeDrawTextW(HDC surface, LPCWSTR text, int length, LPRECT rect, UINT format);
 #define DrawTextW CeDrawTextW
 

@@ -1,7 +1,7 @@
 // host_headless.cpp: the memory host. It shows nothing, holds no frame, and takes its input from
 // the entry's feed whenever the window system is idle; a Wake from another thread ends its
 // lingering wait for posted input.
-#include "hosts/host.h"
+#include <vantrel/host.h>
 
 #include <chrono>
 #include <condition_variable>

@@ -1,31 +1,210 @@
-// host_sdl.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
-// mouse button as the stylus, keys as virtual keys; the window system paces the frames. Calls SDL
-// and its video, target, layout, input, key, icon and window-state companions; of the window
-// system above it nothing.
-#include <vantrel/notice.h>
-#include <vantrel/sdl_host.h>
+// sdl_host.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
+// mouse button as the stylus, keys as virtual keys; the window system paces the frames. Also how
+// it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland, never
+// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous) and
+// the table from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
+// window's parts (sdl_window.cpp, window_model.cpp); of the window system above it nothing.
+#include "hosts/sdl/sdl_host.h"
 
-#include "hosts/host.h"
-#include "hosts/host_sdl_frame_log.h"
-#include "hosts/host_sdl_icon.h"
-#include "hosts/host_sdl_input.h"
-#include "hosts/host_sdl_keys.h"
-#include "hosts/host_sdl_layout.h"
-#include "hosts/host_sdl_target.h"
-#include "hosts/host_sdl_video.h"
-#include "hosts/host_sdl_window.h"
-#include "utf8.h"
+#include <vantrel/notice.h>
+#include <vantrel/utf8.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
+namespace vantrel::sdl {
+
+// ---- Starting the video
+
+namespace {
+
+// Which desktop the window lives on, so that the window system's single-instance rendezvous
+// finds copies on the same display and no others: the driver and its display, without an
+// X screen number (":0.0" and ":0" are one desktop).
+std::string DesktopName(const char* driver) {
+    std::string name = driver != nullptr ? driver : "";
+    const char* display = nullptr;
+    if (name == "x11") {
+        display = std::getenv("DISPLAY");
+    } else if (name == "wayland") {
+        display = std::getenv("WAYLAND_DISPLAY");
+        if (display == nullptr || *display == 0) {
+            display = "wayland-0";
+        }
+    }
+    std::string where = display != nullptr ? display : "";
+    if (name == "x11") {
+        std::size_t colon = where.rfind(':');
+        std::size_t dot = where.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon != std::string::npos && dot != std::string::npos) {
+            where.resize(dot);
+        }
+    }
+    return "sdl-" + name + ":" + where;
+}
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+}
+
+} // namespace
+
+bool StartVideo(std::string& error, std::string& desktop, bool& started) {
+    // The lean path: the window's own framebuffer, no OpenGL context (a quarter of the start-up
+    // time and a tenth of the memory under Mesa).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Closing the window is the game's WM_CLOSE to handle, not a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A puzzle left on screen must not keep the desktop awake or out of compositing.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SDL would otherwise fall back to a driver that draws nowhere (or print its probes' noise)
+    // and a player would wait for a window that never comes. A driver named outright in
+    // SDL_VIDEODRIVER (kmsdrm on a console, offscreen for experiments) is taken at its word.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = driver != nullptr && *driver != 0;
+    if (!chosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+        error = "no desktop display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
+    if (!chosen) {
+        // Only the desktops that are there: no probing of the others, no fallback.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, !HasEnv("WAYLAND_DISPLAY") ? "x11"
+                                          : !HasEnv("DISPLAY")       ? "wayland"
+                                                                     : "x11,wayland");
+    }
+    // The game takes keys, never text, so its input method needs no table of compose sequences:
+    // reading the locale's (thousands of lines, a character at a time) was half of SDL's start.
+    // One the user names is still read; nothing started later inherits the empty one.
+    const bool composeNamed = HasEnv("XCOMPOSEFILE");
+    if (!composeNamed) {
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    const bool init = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!composeNamed) {
+        unsetenv("XCOMPOSEFILE");
+    }
+    if (!init) {
+        error = std::string("no desktop display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    started = true;
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!chosen && current != nullptr &&
+        (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
+        error = std::string("no desktop display to open a window on (only SDL's ") + current +
+                " driver started)";
+        return false;
+    }
+    desktop = DesktopName(current);
+    return true;
+}
+
+// ---- Keys
+
+unsigned VirtualKeyFor(SDL_Keycode key) {
+    // Letters by meaning, as the virtual key of a layout's letter is that letter in capitals.
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 0x41u + static_cast<unsigned>(key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return 0x30u + static_cast<unsigned>(key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return 0x70u + static_cast<unsigned>(key - SDLK_F1);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return 0x61u + static_cast<unsigned>(key - SDLK_KP_1);
+    }
+    switch (key) {
+    case SDLK_BACKSPACE:
+        return 0x08; // VK_BACK
+    case SDLK_TAB:
+        return 0x09;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 0x0D;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 0x12; // VK_MENU
+    case SDLK_PAUSE:
+        return 0x13;
+    case SDLK_CAPSLOCK:
+        return 0x14;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    case SDLK_SPACE:
+        return 0x20;
+    case SDLK_PAGEUP:
+        return 0x21;
+    case SDLK_PAGEDOWN:
+        return 0x22;
+    case SDLK_END:
+        return 0x23;
+    case SDLK_HOME:
+        return 0x24;
+    case SDLK_LEFT:
+        return 0x25;
+    case SDLK_UP:
+        return 0x26;
+    case SDLK_RIGHT:
+        return 0x27;
+    case SDLK_DOWN:
+        return 0x28;
+    case SDLK_INSERT:
+        return 0x2D;
+    case SDLK_DELETE:
+        return 0x2E;
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_KP_MULTIPLY:
+        return 0x6A;
+    case SDLK_KP_PLUS:
+        return 0x6B;
+    case SDLK_KP_MINUS:
+        return 0x6D;
+    case SDLK_KP_PERIOD:
+        return 0x6E;
+    case SDLK_KP_DIVIDE:
+        return 0x6F;
+    default:
+        return 0;
+    }
+}
+
+bool KeyEventFor(const SDL_KeyboardEvent& key, HostEvent& event) {
+    const unsigned code = VirtualKeyFor(key.keysym.sym);
+    if (code == 0) {
+        return false;
+    }
+    event.kind = key.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+    event.virtualKey = code;
+    event.control = (key.keysym.mod & KMOD_CTRL) != 0;
+    event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    event.alt = (key.keysym.mod & KMOD_ALT) != 0;
+    return true;
+}
+
+} // namespace vantrel::sdl
+
 namespace vantrel {
+
+// ---- The host
 
 namespace {
 
