@@ -9,8 +9,7 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/windows ${CMAKE_BINARY_DIR}/hosts/w
 add_executable(vantrel WIN32 ${PROJECT_SOURCE_DIR}/entries/windows/winmain.cpp
                              ${PROJECT_SOURCE_DIR}/resources/vantrel.rc)
 target_include_directories(vantrel PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(vantrel PRIVATE vantrel_shell vantrel_display vantrel_input vantrel_game
-                                      vantrel_shell_state)
+target_link_libraries(vantrel PRIVATE vantrel_shell vantrel_display vantrel_input vantrel_game)
 target_link_options(vantrel PRIVATE -municode -static)
 # No manifest declares the program DPI-aware: the system scales its 96-dpi window on denser screens.
 set_target_properties(vantrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

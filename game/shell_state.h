@@ -1,5 +1,7 @@
-// shell_state.h: ShellState, the platform handles that the display and the shell share. Made in
-// the main window's WM_CREATE and released in its WM_DESTROY; all null at start.
+// shell_state.h: ShellState, the platform handles that the shell owns and the display and the
+// input read: the window, the menu bar, and the back buffer and tile strip the display draws on.
+// Made in the main window's WM_CREATE and released in its WM_DESTROY; all null at start.
+// Declared here, beside GameState, below every room that uses it.
 #pragma once
 
 #include <windows.h>
