@@ -20,5 +20,5 @@ struct ShellStateRecord {
     SHACTIVATEINFO activateInfo;
 };
 
-// Defined in shell/shell_state.cpp, zero-initialised.
+// Defined in game/shell_state.cpp, zero-initialised.
 extern ShellStateRecord ShellState;

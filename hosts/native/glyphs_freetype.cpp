@@ -1,7 +1,7 @@
-// gdi_font.cpp: the face source of desktop builds: the sans-serif face opened with FreeType at the
-// small system size, from the file the build found (VANTREL_FONT_FILE) or, when that does not
-// open, the one fontconfig finds now; rendered one bit deep (hinted for it), as the handheld's own
-// screen showed text. The glyph cache calls it once per glyph.
+// glyphs_freetype.cpp: the face source of the native builds: the sans-serif face opened with
+// FreeType at the small system size, from the file the build found (VANTREL_FONT_FILE) or, when
+// that does not open, the one fontconfig finds now; rendered one bit deep (hinted for it), as the
+// handheld's own screen showed text. The glyph cache calls it once per glyph.
 #include "gdi/gdi_font.h"
 
 #include <fontconfig/fontconfig.h>

@@ -2,7 +2,7 @@
 // drawn once with the page's canvas (fillText of the sans-serif face at the handheld's small size
 // into an offscreen canvas) and read back, its alpha cut to one bit at half coverage, for the
 // drawing layer's glyph cache: the page shows the same crisp, grey-free text as the desktop.
-// Takes the place of gdi_font.cpp in the web target (cmake/targets/web.cmake).
+// Takes the place of hosts/native/glyphs_freetype.cpp in the web target.
 #include "gdi/gdi_font.h"
 
 #include <emscripten.h>

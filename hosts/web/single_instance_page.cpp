@@ -1,6 +1,7 @@
 // single_instance_page.cpp: the single-instance rendezvous of the web build. A page is a desktop
 // of its own, one game per tab: nothing is published and no other game is ever found. Takes
-// the place of win/single_instance.cpp (Unix sockets and a listener thread) in the web target.
+// the place of hosts/native/single_instance.cpp (Unix sockets and a listener thread) in the web
+// target.
 #include "hosts/native/single_instance.h"
 
 namespace vantrel::win {

@@ -1,5 +1,5 @@
-// host_web.cpp: the browser host. The screen goes to the page's <canvas> through the JavaScript
-// side (hosts/web/host_web.js), which forwards the page's pointer and key events here as they
+// web_host.cpp: the browser host. The screen goes to the page's <canvas> through the JavaScript
+// side (web_host.js), which forwards the page's pointer and key events here as they
 // come; every wait (the window system's hold of a frame too) gives the browser its turn through
 // Asyncify. Calls that JavaScript side, and PostInput for the page's input: the page's callbacks
 // run while the program waits, as another thread's would.
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <vector>
 
-// The JavaScript side of the host (hosts/web/host_web.js).
+// The JavaScript side of the host (web_host.js).
 extern "C" {
 // Takes the page's screen canvas and starts forwarding its input; 0 when the page has none.
 int vantrel_web_open(int width, int height);
@@ -35,7 +35,7 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kMaxIconSide = 256;
 
-// The input's kinds, as host_web.js sends them.
+// The input's kinds, as web_host.js sends them.
 enum WebKind { kWebPenDown = 1, kWebPenMove, kWebPenUp, kWebKeyDown, kWebKeyUp };
 
 class WebHost final : public Host {
@@ -137,7 +137,7 @@ class WebHost final : public Host {
 
 } // namespace
 
-// The page's input, one event at a time as it comes (host_web.js): into the window system's
+// The page's input, one event at a time as it comes (web_host.js): into the window system's
 // queue, which keeps whole strokes when it must drop. Unknown kinds are dropped.
 extern "C" EMSCRIPTEN_KEEPALIVE void vantrel_web_input(int kind, int x, int y, int key, int control,
                                                        int shift, int alt) {

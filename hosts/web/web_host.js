@@ -1,4 +1,4 @@
-// host_web.js: the page side of the browser host (hosts/host_web.cpp): the screen canvas, the
+// web_host.js: the page side of the browser host (web_host.cpp): the screen canvas, the
 // page's pointer and key events forwarded to the window system's input queue as they come, the
 // Asyncify wait, the page's seed and the end of the game. The browser's callbacks here only hand
 // the input over (the queue, with its bound and its whole strokes, is the window system's); the
@@ -21,7 +21,7 @@ var LibraryVantrelWeb = {
         presents: 0,
         lastPresentMs: -1,
 
-        // Input is [kind, x, y, key, ctrl, shift, alt]; kinds as in host_web.cpp.
+        // Input is [kind, x, y, key, ctrl, shift, alt]; kinds as in web_host.cpp.
         PEN_DOWN: 1,
         PEN_MOVE: 2,
         PEN_UP: 3,

@@ -1,4 +1,4 @@
-// host_headless.cpp: the memory host. It shows nothing, holds no frame, and takes its input from
+// memory_host.cpp: the memory host. It shows nothing, holds no frame, and takes its input from
 // the entry's feed whenever the window system is idle; a Wake from another thread ends its
 // lingering wait for posted input.
 #include <vantrel/host.h>
