@@ -17,6 +17,7 @@
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/signals.h"
+#include "hosts/native/native_parts.h"
 
 namespace vantrel {
 namespace {
@@ -142,6 +143,8 @@ int RunProgram(const std::vector<std::string>& args) {
     }
 
     RunSetup setup;
+    setup.glyphs = &FreeTypeGlyphs();
+    setup.rendezvous = &SocketRendezvous();
     std::uint32_t seed = 0;
     if (ChooseSeed(options, run.script, seed)) {
         setup.seed = seed;

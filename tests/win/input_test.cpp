@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "hosts/native/single_instance.h"
+#include "hosts/native/instance_listener.h"
+#include "hosts/native/native_parts.h"
+#include "win/instance_calls.h"
 
 using namespace wintest;
 using K = vantrel::HostEvent::Kind;
@@ -227,6 +229,7 @@ std::vector<unsigned>& ObservedKeys() {
 // up; a key it keeps reaches neither the input observer nor a window.
 TEST_F(InputTest, TheHostMayKeepAKeyUnlessADialogIsUp) {
     KeepingHost host(*host_);
+    vantrel::SetRendezvous(&vantrel::SocketRendezvous());
     vantrel::SetHost(&host);
     RegisterTestClass();
     HWND main = MakeDefaultWindow(u"Main");
@@ -260,8 +263,9 @@ TEST_F(InputTest, TheHostMayKeepAKeyUnlessADialogIsUp) {
     vantrel::win::Sys().modal.clear();
     vantrel::SetInputObserver(nullptr);
     // The host's desktop became the rendezvous's: the main window can be found there.
-    EXPECT_FALSE(vantrel::win::RendezvousPath(u"TESTWND", u"Main").empty());
+    EXPECT_FALSE(vantrel::SocketRendezvousPath(u"TESTWND", u"Main").empty());
     vantrel::SetDesktopName("");
+    vantrel::SetRendezvous(nullptr);
     vantrel::SetHost(host_.get());
 }
 

@@ -3,7 +3,9 @@
 // socket left by a crashed run is replaced; private desktops see nothing of each other.
 #include "win_fixture.h"
 
-#include "hosts/native/single_instance.h"
+#include "hosts/native/instance_listener.h"
+#include "hosts/native/native_parts.h"
+#include "win/instance_calls.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -65,6 +67,7 @@ class SingleInstanceTest : public WinTest {
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         desktop_ = "test-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        vantrel::SetRendezvous(&vantrel::SocketRendezvous());
         vantrel::SetDesktopName(desktop_);
         RegisterTestClass();
         // One host for the whole test, as for a program: the listener hands requests to it, and
@@ -75,6 +78,7 @@ class SingleInstanceTest : public WinTest {
     void TearDown() override {
         WinTest::TearDown();
         vantrel::SetDesktopName("");
+        vantrel::SetRendezvous(nullptr);
         if (savedRuntime_) {
             setenv("XDG_RUNTIME_DIR", savedRuntime_->c_str(), 1);
         } else {
@@ -150,7 +154,7 @@ TEST_F(SingleInstanceTest, ASecondProcessFindsTheWindowAndBringsItToTheFront) {
 TEST_F(SingleInstanceTest, OnlyTheExactRequestCounts) {
     HWND first = MakeDefaultWindow(u"First");
     ASSERT_NE(first, nullptr);
-    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"First");
+    std::string path = vantrel::SocketRendezvousPath(u"TESTWND", u"First");
     ASSERT_FALSE(path.empty());
     const std::string request = vantrel::win::kBringToFrontRequest;
     SendAndWaitForHangUp(path, "", true);
@@ -195,7 +199,7 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     }
     HWND first = MakeDefaultWindow(u"First");
     ASSERT_NE(first, nullptr);
-    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"First");
+    std::string path = vantrel::SocketRendezvousPath(u"TESTWND", u"First");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -227,7 +231,7 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     const char* tmpl = opened.c_str();
     setenv("XDG_RUNTIME_DIR", tmpl, 1);
     HWND open = MakeDefaultWindow(u"Open");
-    std::string openPath = vantrel::win::RendezvousPath(u"TESTWND", u"Open");
+    std::string openPath = vantrel::SocketRendezvousPath(u"TESTWND", u"Open");
     ASSERT_EQ(openPath.rfind(tmpl, 0), 0u);
     chmod(runtime_.c_str(), 0711);
     chmod(tmpl, 0711);
@@ -263,7 +267,7 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
 }
 
 TEST_F(SingleInstanceTest, AStaleSocketFromACrashedRunIsReplaced) {
-    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"First");
+    std::string path = vantrel::SocketRendezvousPath(u"TESTWND", u"First");
     ASSERT_FALSE(path.empty());
     // A socket file nobody listens on, as a killed process leaves it.
     unlink(path.c_str());
@@ -324,7 +328,7 @@ TEST_F(SingleInstanceTest, PrivateAndOtherDesktopsSeeNothing) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    int live = Connect(vantrel::win::RendezvousPath(u"TESTWND", u"First"));
+    int live = Connect(vantrel::SocketRendezvousPath(u"TESTWND", u"First"));
     EXPECT_GE(live, 0);
     close(live);
     // A forged stand-in brings nothing forward.

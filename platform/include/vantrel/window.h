@@ -2,9 +2,10 @@
 // and tests: the composed screen, the frame count, message and input observers, the desktop
 // name for the single-instance rendezvous. Game code never includes it.
 //
-// The entry, before AppMain: make a host (MakeHeadlessHost or CreateHost, vantrel/host.h), Open
-// it, SetHost it, and for a shared headless desktop SetDesktopName. A scripted runner turns its
-// lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
+// The entry, before AppMain: make a host (MakeHeadlessHost, vantrel/host.h, or the target's own),
+// Open it, install it (SetHost) with a glyph source and a rendezvous (vantrel/glyph_source.h,
+// vantrel/rendezvous.h), and for a shared headless desktop SetDesktopName. A scripted runner turns
+// its lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
 // main window), fed one at a time, each only when the window system asks for input (the queue
 // empty and no repaint pending). A point in the main window's client pixels becomes a screen
 // point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint(). A posted
@@ -66,9 +67,10 @@ std::size_t LiveWindows();
 // menu bar, popup or dialog). Null when there is none.
 HWND MainWindow();
 
-// The desktop the single-instance rendezvous is shared on. Headless runs are private to their
-// process unless the entry names one (the runner's --desktop NAME); a host that names its own
-// (the SDL host: its display) sets it as SetHost installs it. Call before AppMain.
+// The desktop the single-instance rendezvous is shared on, kept for the rendezvous installed now
+// or later. Headless runs are private to their process unless the entry names one (the runner's
+// --desktop NAME); a host that names its own (the SDL host: its display) sets it as SetHost
+// installs it. Call before AppMain.
 void SetDesktopName(const std::string& name);
 
 // When the host reports that no input will ever come again (a headless feed run dry),

@@ -1,6 +1,7 @@
 // gdi_glyph_cache.cpp: the face is opened on first use, each glyph measured once when text is
 // laid out and rasterised once when it is first drawn, whichever source renders it, so a label
 // costs lookups only after its first frame and text that is only measured is never rasterised.
+// Between the drawing layer's text and the glyph source installed (vantrel/glyph_source.h).
 #include "gdi/gdi_font.h"
 
 #include <vantrel/notice.h>
@@ -19,6 +20,7 @@ struct CacheState {
     bool told = false;
     std::size_t inked = 0;
     FontMetrics metrics;
+    GlyphSource* source = nullptr;
     std::array<std::unique_ptr<Glyph>, 256> latin; // the common case, without hashing
     std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
 };
@@ -34,11 +36,12 @@ bool FontReady() {
     CacheState& s = State();
     if (!s.tried) {
         s.tried = true;
-        s.ready = !s.forbidden && face::Open(s.metrics);
+        s.ready = !s.forbidden && s.source != nullptr && s.source->Open(s.metrics);
     }
     if (!s.ready && !s.told) {
         s.told = true;
-        Notice(face::MissingMessage());
+        Notice(s.source != nullptr ? s.source->MissingMessage()
+                                   : "no glyph source installed; text is not drawn");
     }
     return s.ready;
 }
@@ -57,7 +60,7 @@ std::unique_ptr<Glyph>& Slot(char32_t code) {
 const Glyph& GlyphFor(char32_t code) {
     std::unique_ptr<Glyph>& slot = Slot(code);
     if (!slot) {
-        slot = std::make_unique<Glyph>(face::Measure(code));
+        slot = std::make_unique<Glyph>(State().source->Measure(code));
     }
     return *slot;
 }
@@ -68,7 +71,7 @@ const Glyph& InkFor(char32_t code) {
         slot = std::make_unique<Glyph>();
     }
     if (!slot->inked) {
-        face::Render(code, *slot);
+        State().source->Render(code, *slot);
         slot->inked = true;
         ++State().inked;
     }
@@ -87,7 +90,7 @@ void ResetFontForTesting(bool withoutFont) {
     }
     s.others.clear();
     if (s.ready) {
-        face::Close();
+        s.source->Close();
     }
     s.tried = false;
     s.ready = false;
@@ -97,3 +100,21 @@ void ResetFontForTesting(bool withoutFont) {
 }
 
 } // namespace vantrel::gdi
+
+namespace vantrel {
+
+void SetGlyphSource(GlyphSource* source) {
+    gdi::CacheState& s = gdi::State();
+    if (source == s.source) {
+        return;
+    }
+    const bool forbidden = s.forbidden;
+    gdi::ResetFontForTesting(forbidden);
+    s.source = source;
+}
+
+GlyphSource* CurrentGlyphSource() {
+    return gdi::State().source;
+}
+
+} // namespace vantrel
