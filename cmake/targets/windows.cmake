@@ -1,11 +1,13 @@
 # windows.cmake: the game over desktop Windows' own Win32 (mingw-w64), with no tests or host tools.
 #   host:       the system itself; platform/win32/aygshell.cpp adds the handheld shell's calls
+#               (and stylus_capture.cpp the handheld's hold on the stylus)
 #   glyphs:     the system's fonts          rendezvous: the system's FindWindowW
 #   entry:      entries/windows/winmain.cpp, the resource script compiled by windres
 # The drawing check and the Windows runner are built too, for the Wine comparisons (tests/wine).
 enable_language(RC)
 set(win32 ${PROJECT_SOURCE_DIR}/platform/win32)
-add_library(vantrel_aygshell STATIC ${win32}/aygshell.cpp ${win32}/system_font.cpp)
+add_library(vantrel_aygshell STATIC ${win32}/aygshell.cpp ${win32}/stylus_capture.cpp
+                                    ${win32}/system_font.cpp)
 target_include_directories(vantrel_aygshell PUBLIC ${win32}/include)
 target_link_libraries(vantrel_aygshell PUBLIC vantrel_basics user32 gdi32)
 # The game names the wide entry points only (LoadStringW, DrawTextW, TEXT("...") as wide).
