@@ -48,7 +48,7 @@ outside() { # a point just right of or just below the client area: $ox $oy
     rand 10; oy=$((270 + r))
   fi
 }
-# While the box is up a tap stays in its upper half, clear of the Done button that the Windows
+# While the box is up a tap stays in its upper half, clear of the OK button that the Windows
 # build puts in its bottom right corner (the two layouts' own buttons are not compared).
 box_point() {
   rand 240; px=$r
