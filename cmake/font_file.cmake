@@ -1,7 +1,8 @@
-# font_file.cmake: the text face, looked up once when the build is configured (fc-match), so that
-# a start opens it with FreeType without setting up fontconfig; an empty VANTREL_FONT_FILE, or a
-# file that has gone by the time the program runs, means fontconfig is asked then. Included by
-# native.cmake after gdi_font.cpp is added.
+# font_file.cmake: the text face, looked up once when the build is configured (fc-match). With a
+# face, its glyphs are rendered into the program when it is built (tools/glyph_table); an empty
+# VANTREL_FONT_FILE means the program opens a face with FreeType and fontconfig when it runs.
+# Sets VANTREL_FONT_DEFINITIONS, the face's file and index for gdi_font.cpp. Included by
+# native.cmake.
 if(NOT DEFINED VANTREL_FONT_FILE)
   find_program(VANTREL_FC_MATCH fc-match)
   set(font_file "")
@@ -21,8 +22,9 @@ if(NOT VANTREL_FONT_FILE STREQUAL "")
   if(NOT VANTREL_FONT_INDEX MATCHES "^[0-9]+$")
     set(VANTREL_FONT_INDEX 0)
   endif()
-  message(STATUS "Text face: ${VANTREL_FONT_FILE} (index ${VANTREL_FONT_INDEX}); fontconfig if it goes")
-  set_property(SOURCE ${PROJECT_SOURCE_DIR}/platform/src/gdi/gdi_font.cpp
-               TARGET_DIRECTORY vantrel_platform APPEND PROPERTY COMPILE_DEFINITIONS
-               "VANTREL_FONT_FILE=\"${VANTREL_FONT_FILE}\"" "VANTREL_FONT_INDEX=${VANTREL_FONT_INDEX}")
+  message(STATUS "Text face: ${VANTREL_FONT_FILE} (index ${VANTREL_FONT_INDEX}), built in")
+  set(VANTREL_FONT_DEFINITIONS "VANTREL_FONT_FILE=\"${VANTREL_FONT_FILE}\""
+                               "VANTREL_FONT_INDEX=${VANTREL_FONT_INDEX}")
+else()
+  set(VANTREL_FONT_DEFINITIONS "")
 endif()

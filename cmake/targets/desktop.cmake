@@ -1,7 +1,7 @@
 # desktop.cmake: the program in a window on a Linux desktop, and headless for tests and tools.
 #   host:       platform/src/hosts/host_sdl*.cpp over SDL2 (a library of its own, so the tests
 #               and tools never need SDL), and the memory host
-#   glyphs:     FreeType and fontconfig        rendezvous: local sockets (native.cmake)
+#   glyphs:     built in (FreeType at build)   rendezvous: local sockets (native.cmake)
 #   entry:      entries/native/main.cpp, with app/desktop_sdl.cpp opening the window
 find_package(SDL2 CONFIG REQUIRED)
 set(hosts ${PROJECT_SOURCE_DIR}/platform/src/hosts)
