@@ -1,6 +1,6 @@
 // aygshell.cpp (Windows build): the handheld shell's menu bar, full-screen dialog and settings
 // hook, mapped onto desktop Windows: a standard menu, a dialog over the game's window with a
-// Done button.
+// button that reads "OK".
 #include <aygshell.h>
 
 #include <vantrel/basics.h>
@@ -170,8 +170,8 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         SetWindowPos(dialog, NULL, 0, 0, 0, 0, frame | SWP_NOMOVE | SWP_NOSIZE);
     }
     if (info->dwFlags & SHIDIF_DONEBUTTON) {
-        // The handheld puts Done in the title bar; here it is an ordinary default button in the
-        // bottom right corner of the box.
+        // The handheld puts its Done button, which reads "OK", in the title bar; here it is an
+        // ordinary default button in the bottom right corner of the box, reading the same.
         RECT size = {0, 0, 50, 14};
         RECT margin = {0, 0, 7, 7};
         MapDialogRect(dialog, &size);
@@ -179,7 +179,7 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         RECT client;
         GetClientRect(dialog, &client);
         HWND done = CreateWindowExW(
-            0, L"BUTTON", L"Done", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+            0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
             client.right - margin.right - size.right, client.bottom - margin.bottom - size.bottom,
             size.right, size.bottom, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), NULL);
