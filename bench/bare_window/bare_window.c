@@ -65,13 +65,19 @@ static int ReadFrames(const char* path, Rect* frames) {
     return count;
 }
 
-/* Nearest-neighbour scaling of the picture into the window's rectangle, as the game's host does. */
+/* Nearest-neighbour scaling of the picture into the window's rectangle, as the game's host does:
+ * the first row of each run of SCALE rows built pixel by pixel, the others copied from it. */
 static void Scale(const uint32_t* picture, int scale, Rect r, SDL_Surface* surface) {
     const int pitch = surface->pitch / 4;
     uint32_t* pixels = surface->pixels;
+    const size_t bytes = (size_t)(r.right - r.left) * sizeof(uint32_t);
     for (int y = r.top; y < r.bottom; ++y) {
-        const uint32_t* from = picture + (y / scale) * kWidth;
         uint32_t* to = pixels + y * pitch;
+        if (y > r.top && y % scale != 0) {
+            memcpy(to + r.left, to - pitch + r.left, bytes);
+            continue;
+        }
+        const uint32_t* from = picture + (y / scale) * kWidth;
         for (int x = r.left; x < r.right; ++x) {
             to[x] = from[x / scale];
         }
