@@ -21,7 +21,7 @@ struct Surfaces {
     HBITMAP stripBitmap = CreateCompatibleBitmap(strip, 300, 60);
     HBITMAP otherBitmap = CreateCompatibleBitmap(other, 240, 270);
     Surfaces() {
-        vantrel::SetGlyphSource(&vantrel::FreeTypeGlyphs());
+        vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
         SelectObject(back, backBitmap);
         SelectObject(strip, stripBitmap);
         SelectObject(other, otherBitmap);

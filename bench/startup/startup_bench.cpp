@@ -32,7 +32,7 @@ void BM_StartToFirstPicture(benchmark::State& state) {
         });
         vantrel::RunSetup setup;
         setup.host = host.get();
-        setup.glyphs = &vantrel::FreeTypeGlyphs();
+        setup.glyphs = &vantrel::NativeGlyphs();
         setup.rendezvous = &vantrel::SocketRendezvous();
         setup.freshWindowSystem = true;
         vantrel::RunScope scope(setup);

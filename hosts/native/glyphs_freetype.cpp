@@ -157,7 +157,7 @@ class FreeTypeSource final : public GlyphSource {
 
 } // namespace
 
-GlyphSource& FreeTypeGlyphs() {
+GlyphSource& NativeGlyphs() {
     static FreeTypeSource source;
     return source;
 }

@@ -1,7 +1,7 @@
 // native_parts.h: what the native builds (desktop, headless) put below the window system, for
-// their entry, tools and tests to install through the run scope: the glyph source over FreeType
-// and fontconfig (glyphs_freetype.cpp) and the single-instance rendezvous over local sockets
-// (single_instance.cpp, with instance_listener.cpp and instance_place.cpp).
+// their entry, tools and tests to install through the run scope: the glyph source and the
+// single-instance rendezvous over local sockets (single_instance.cpp, with instance_listener.cpp
+// and instance_place.cpp).
 #pragma once
 
 #include <string>
@@ -11,8 +11,10 @@
 
 namespace vantrel {
 
-// The system's sans-serif face opened with FreeType, one per process.
-GlyphSource& FreeTypeGlyphs();
+// The text face, one per process: its glyphs as rendered when the program was built
+// (glyphs_built.cpp over glyph_table.h), or, for a build that found no face, the system's
+// sans-serif opened with FreeType and fontconfig at run time (glyphs_freetype.cpp).
+GlyphSource& NativeGlyphs();
 
 // A lock file and a Unix domain socket per user, desktop, class and title, in the folder
 // instance_place.cpp checks, served by a listener thread; one per process.

@@ -12,7 +12,7 @@ namespace testglyphs {
 
 class NativeGlyphs : public ::testing::Environment {
   public:
-    void SetUp() override { vantrel::SetGlyphSource(&vantrel::FreeTypeGlyphs()); }
+    void SetUp() override { vantrel::SetGlyphSource(&vantrel::NativeGlyphs()); }
     void TearDown() override { vantrel::SetGlyphSource(nullptr); }
 };
 

@@ -84,7 +84,7 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void OpenGameScreen() {
     static bool registered = false;
-    vantrel::SetGlyphSource(&vantrel::FreeTypeGlyphs());
+    vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
     ShellState.instance = ProgramModule();
     if (!registered) {
         WNDCLASSW windowClass = {};

@@ -117,7 +117,7 @@ int ShellRun::Run() {
     EXPECT_TRUE(host->Open(error)) << error;
     vantrel::RunSetup setup;
     setup.host = host.get();
-    setup.glyphs = &vantrel::FreeTypeGlyphs();
+    setup.glyphs = &vantrel::NativeGlyphs();
     setup.rendezvous = &vantrel::SocketRendezvous();
     setup.hooks = frameHooks;
     setup.beforeMessage = Observe;

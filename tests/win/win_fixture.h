@@ -80,7 +80,7 @@ class WinTest : public ::testing::Test {
             return false;
         });
         vantrel::SetHost(host_.get());
-        vantrel::SetGlyphSource(&vantrel::FreeTypeGlyphs());
+        vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
     }
     void TearDown() override {
         vantrel::ResetWindowSystem();

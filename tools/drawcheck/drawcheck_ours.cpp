@@ -26,7 +26,7 @@ bool StartModule(HINSTANCE& instance) {
         return false;
     }
     vantrel::SetHost(host);
-    vantrel::SetGlyphSource(&vantrel::FreeTypeGlyphs());
+    vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
     instance = vantrel::ProgramModule();
     return instance != nullptr;
 }

@@ -215,7 +215,7 @@ Figures RunWatchedGame(HostFeed feed, std::uint32_t seed, const Failure& fail, H
     std::unique_ptr<Host> host = MakeHeadlessHost(std::move(feed));
     RunSetup setup;
     setup.host = host.get();
-    setup.glyphs = &FreeTypeGlyphs();
+    setup.glyphs = &NativeGlyphs();
     setup.rendezvous = &SocketRendezvous();
     setup.hooks = FrameHooks{CheckedShowFrame, CheckedShowFullFrame};
     setup.beforeMessage = BeforeMessage;
