@@ -23,8 +23,11 @@ namespace {
 constexpr int kFrontPollMs = 2;
 
 struct Feeder {
-    const HeadlessRun* run = nullptr;
-    std::size_t next = 0;
+    explicit Feeder(const HeadlessRun& r) : run(&r), reader(r.script) {}
+    const HeadlessRun* run;
+    EventReader reader;  // the script, read as it plays
+    ScriptEvent current; // the event being played, while `atEvent`
+    bool atEvent = false;
     bool secondPending = false; // the key-up of a key, the pen-up of a tap on Done
     HostEvent second;
     POINT stylus{0, 0}; // where the stylus last was, in screen pixels
@@ -70,11 +73,12 @@ bool Feed(Feeder& f, HostEvent& out) {
         out = f.second;
         return true;
     }
-    if (f.next >= f.run->script.events.size()) {
+    if (!f.atEvent && !f.reader.Next(f.current)) {
         f.finished = true;
         return false;
     }
-    const ScriptEvent& s = f.run->script.events[f.next];
+    f.atEvent = true;
+    const ScriptEvent& s = f.current;
     if (s.kind == ScriptEvent::Kind::WaitFront) {
         if (!f.waiting) {
             TraceEvent(s);
@@ -84,7 +88,7 @@ bool Feed(Feeder& f, HostEvent& out) {
         if (FrontRequests() > f.frontsUsed) {
             ++f.frontsUsed;
             f.waiting = false;
-            ++f.next;
+            f.atEvent = false;
             out.kind = HostEvent::Kind::Wake;
             return true;
         }
@@ -100,7 +104,7 @@ bool Feed(Feeder& f, HostEvent& out) {
         out.kind = HostEvent::Kind::Wake;
         return true;
     }
-    ++f.next;
+    f.atEvent = false;
     TraceEvent(s);
     // What the event hands the window system stands in its row of the events table.
     const EventForm& form = FormOf(s.kind);
@@ -135,8 +139,7 @@ bool Feed(Feeder& f, HostEvent& out) {
 } // namespace
 
 int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
-    Feeder feeder;
-    feeder.run = &run;
+    Feeder feeder(run);
     std::unique_ptr<Host> host =
         MakeHeadlessHost([&feeder](HostEvent& event) { return Feed(feeder, event); });
     std::string openError;
