@@ -5,6 +5,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,19 @@ namespace {
 
 // How often a wait-front looks again for the request while it blocks.
 constexpr int kFrontPollMs = 2;
+
+const char* SignalName(int signal) {
+    switch (signal) {
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    default:
+        return "a signal";
+    }
+}
 
 struct Feeder {
     explicit Feeder(const HeadlessRun& r) : run(&r), reader(r.script) {}
@@ -82,6 +96,7 @@ bool Feed(Feeder& f, HostEvent& out) {
     if (s.kind == ScriptEvent::Kind::WaitFront) {
         if (!f.waiting) {
             TraceEvent(s);
+            FlushTrace();
             f.waiting = true;
             f.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s.value);
         }
@@ -164,6 +179,15 @@ int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
         !WritePng(run.png, feeder.screen, kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight,
                   error)) {
         return 1;
+    }
+    // A close the script did not ask for: say where it stopped, and leave with the signal's code.
+    if (int signal = CloseSignal(); signal != 0 && !feeder.finished) {
+        // The line of the event last read: the one that was playing (or waiting) when it came.
+        int line = feeder.current.line;
+        error = run.scriptName + (line > 0 ? ":" + std::to_string(line) : "") +
+                ": cut short by signal " + std::to_string(signal) + " (" + SignalName(signal) +
+                ") before the script's end; the outputs hold what was played";
+        return 128 + signal;
     }
     return result;
 }

@@ -3,6 +3,8 @@
 // the place of win/single_instance.cpp (Unix sockets and a listener thread) in the web target.
 #include "win/single_instance.h"
 
+#include <vantrel/window.h>
+
 namespace vantrel::win {
 
 void PublishWindow(HWND, const std::u16string&, const std::u16string&) {}
@@ -26,5 +28,9 @@ void ForgetFoundNames() {}
 namespace vantrel {
 
 void SetDesktopName(const std::string&) {}
+
+SecondStart SecondStartOutcome() {
+    return SecondStart();
+}
 
 } // namespace vantrel
