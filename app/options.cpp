@@ -300,7 +300,7 @@ std::string UsageText() {
            "  3      a second start asked for outputs: the running copy was brought\n"
            "         forward, nothing was played and no output written\n"
            "  128+N  a headless script cut short by signal N (the outputs hold what was\n"
-           "         played); a window closed by a signal ends with 0, as by its close button\n"
+           "         played); a window closed by a signal ends with 0, as by its close box\n"
            "\n"
            "Examples:\n"
            "  vantrel --scale 3\n"
