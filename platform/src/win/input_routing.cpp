@@ -4,7 +4,7 @@
 // queue and the menu bar's popup.
 #include <windows.h>
 
-#include "win/single_instance.h"
+#include "hosts/native/single_instance.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
