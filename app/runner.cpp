@@ -122,12 +122,6 @@ bool Feed(Feeder& f, HostEvent& out) {
         out.kind = HostEvent::Kind::Wake;
         return true;
     }
-<<<<<<< HEAD
-    f.atEvent = false;
-    TraceEvent(s);
-    // What the event hands the window system stands in its row of the events table.
-=======
->>>>>>> main
     const EventForm& form = FormOf(s.kind);
     if (!f.traced) {
         TraceEvent(s);
@@ -143,7 +137,7 @@ bool Feed(Feeder& f, HostEvent& out) {
         out.y = f.stylus.y;
         return true;
     }
-    ++f.next;
+    f.atEvent = false;
     f.traced = false;
     out = HostEvent();
     if (s.kind == ScriptEvent::Kind::Command && f.held) {
