@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -177,6 +178,17 @@ bool Feed(Feeder& f, HostEvent& out) {
 }
 
 } // namespace
+
+HostFeed ScriptFeed(const HeadlessRun& run, std::string& failure) {
+    auto feeder = std::make_shared<Feeder>(run);
+    return [feeder, &failure](HostEvent& event) {
+        bool fed = Feed(*feeder, event);
+        if (!feeder->failure.empty()) {
+            failure = feeder->failure;
+        }
+        return fed;
+    };
+}
 
 int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
     Feeder feeder(run);
