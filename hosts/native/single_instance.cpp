@@ -1,12 +1,15 @@
 // single_instance.cpp: the desktop rendezvous. Each name (user, desktop, class and title) has a
 // lock file and a socket in the private folder. FindWindowW takes the lock: whoever holds it is
-// the one instance, or is about to be, and alone binds the socket, once its window exists. A
-// start that finds the lock taken waits (a bounded time) until the holder listens, then sends it
-// one fixed request. Nothing here is reachable from the network (AF_UNIX only).
+// the one instance, or is about to be, writes its process id in the lock file, and alone binds
+// the socket, once its window exists. A start that finds the lock taken waits (a bounded time)
+// until the holder listens, sends it one fixed request and waits (a bounded time) for its
+// answer, so a copy that is stopped or hung, or something else at the socket's name, is told
+// from a live copy. Nothing here is reachable from the network (AF_UNIX only).
 #include "hosts/native/native_parts.h"
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -38,8 +42,17 @@ namespace {
 constexpr auto kFindWait = std::chrono::seconds(5);
 // How long a bring-to-front keeps trying a listener whose backlog is full.
 constexpr auto kFrontWait = std::chrono::seconds(1);
+// How long it waits for the answer once the request is sent. The listener answers from its own
+// thread, whatever the game is doing, so only a stopped or hung process takes this long.
+constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
 constexpr int kBacklog = 64;
+
+// A window another process has, as Find numbers it.
+struct Found {
+    std::string path; // the socket
+    std::string lock; // the name's lock file, which names its holder
+};
 
 struct Published {
     HWND window = nullptr;
@@ -56,8 +69,9 @@ struct Rendezvous {
     std::string desktop;              // empty: private to this process
     std::map<std::string, int> locks; // name -> its lock file, held by this process
     std::unique_ptr<Published> published;
-    std::vector<std::string> found; // the sockets of windows found, by Find's number less one
+    std::vector<Found> found; // by Find's number less one
     std::map<std::string, std::uint64_t> foundByPath;
+    SecondStart secondStart;
     bool warned = false;
 
     // A program that ends with its window still published withdraws it on the way out.
@@ -196,7 +210,91 @@ Lock TakeLock(const Names& names) {
         return Lock::Failed;
     }
     r.locks[names.key] = fd;
+    // The holder names itself, so a start that cannot reach it can say which process it is.
+    std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0) {
+        (void)!pwrite(fd, pid.data(), pid.size(), 0);
+    }
     return Lock::Taken;
+}
+
+// The process id the lock's holder wrote, or 0.
+int HolderPid(const std::string& lock) {
+    int fd = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    char text[16] = {0};
+    ssize_t n = pread(fd, text, sizeof(text) - 1, 0);
+    close(fd);
+    long long pid = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        pid = pid * 10 + (text[i] - '0');
+    }
+    return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
+}
+
+// The process listening at the other end of a connected socket, or 0.
+int PeerPid(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.pid > 0 ? cred.pid : 0;
+}
+
+std::string RunningCopy(int pid) {
+    return pid > 0 ? "the running copy (pid " + std::to_string(pid) + ")" : "the running copy";
+}
+
+// Why nobody could be reached at the socket's name: nothing there, or nobody listening, is a
+// copy that does not answer; anything but a socket is no copy at all.
+void Unreachable(const std::string& path, SecondStart& out) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+        out.outcome = SecondStart::Outcome::NotACopy;
+        out.problem = RunningCopy(out.pid) + " cannot be reached: " + path + " is not a socket";
+        return;
+    }
+    out.outcome = SecondStart::Outcome::NoAnswer;
+    out.problem = RunningCopy(out.pid) + " does not answer";
+}
+
+// Reads the answer to a sent request until it is whole, the peer hangs up or the wait is over.
+void JudgeAnswer(int fd, const std::string& path, SecondStart& out) {
+    char answer[kBringToFrontAnswerSize + 1];
+    std::size_t got = 0;
+    bool ended = false;
+    auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    while (!ended && got < sizeof(answer)) {
+        ssize_t n = recv(fd, answer + got, sizeof(answer) - got, MSG_DONTWAIT);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            ended = true; // hung up (or reset)
+            break;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        pollfd pfd{fd, POLLIN, 0};
+        if (left <= 0 || (poll(&pfd, 1, static_cast<int>(left)) == 0)) {
+            break;
+        }
+    }
+    if (got == kBringToFrontAnswerSize &&
+        std::memcmp(answer, kBringToFrontAnswer, kBringToFrontAnswerSize) == 0) {
+        out.outcome = SecondStart::Outcome::Answered;
+        out.problem.clear();
+    } else if (got > 0) {
+        out.outcome = SecondStart::Outcome::NotACopy;
+        out.problem = path + " answers, but not as a running copy does" +
+                      (out.pid > 0 ? " (pid " + std::to_string(out.pid) + ")" : "");
+    } else {
+        out.outcome = SecondStart::Outcome::NoAnswer;
+        out.problem =
+            RunningCopy(out.pid) + (ended ? " hung up without an answer" : " does not answer");
+    }
 }
 
 void DropLock(const std::string& key) {
@@ -234,16 +332,16 @@ int BindListener(const std::string& path) {
     return fd;
 }
 
-// The number Find gives the window at a socket: the same for the same socket.
-std::uint64_t NumberFor(const std::string& path) {
+// The number Find gives the window at a name's socket: the same for the same socket.
+std::uint64_t NumberFor(const Names& names) {
     Rendezvous& r = R();
-    auto it = r.foundByPath.find(path);
+    auto it = r.foundByPath.find(names.socket);
     if (it != r.foundByPath.end()) {
         return it->second;
     }
-    r.found.push_back(path);
+    r.found.push_back(Found{names.socket, names.lock});
     const std::uint64_t number = r.found.size();
-    r.foundByPath[path] = number;
+    r.foundByPath[names.socket] = number;
     return number;
 }
 
@@ -322,10 +420,10 @@ std::uint64_t FindPublishedWindow(const std::u16string& className, const std::u1
         int fd = ConnectTo(names.socket);
         if (fd >= 0) {
             close(fd); // a connection that says nothing is dropped by the listener
-            return NumberFor(names.socket);
+            return NumberFor(names);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return NumberFor(names.socket);
+            return NumberFor(names);
         }
         std::this_thread::sleep_for(kRetryPause);
     }
@@ -336,20 +434,33 @@ bool BringPublishedToFront(std::uint64_t number) {
     if (number == 0 || number > r.found.size()) {
         return false;
     }
-    const std::string path = r.found[number - 1];
+    const Found* p = &r.found[number - 1];
+    SecondStart& out = r.secondStart;
+    out = SecondStart();
+    out.pid = HolderPid(p->lock);
     auto deadline = std::chrono::steady_clock::now() + kFrontWait;
     int fd = -1;
-    while ((fd = ConnectTo(path)) < 0) {
+    while ((fd = ConnectTo(p->path)) < 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
+            Unreachable(p->path, out);
             return false;
         }
         std::this_thread::sleep_for(kRetryPause);
     }
+    if (int peer = PeerPid(fd); peer > 0) {
+        out.pid = peer;
+    }
     // A fresh, empty socket buffer takes the short request whole.
     ssize_t n = send(fd, kBringToFrontRequest, kBringToFrontRequestSize, MSG_NOSIGNAL);
     shutdown(fd, SHUT_WR);
+    if (n == static_cast<ssize_t>(kBringToFrontRequestSize)) {
+        JudgeAnswer(fd, p->path, out);
+    } else {
+        out.outcome = SecondStart::Outcome::NoAnswer;
+        out.problem = RunningCopy(out.pid) + " does not take the request";
+    }
     close(fd);
-    return n == static_cast<ssize_t>(kBringToFrontRequestSize);
+    return out.outcome == SecondStart::Outcome::Answered;
 }
 
 void TakeFrontRequest() {
@@ -358,6 +469,7 @@ void TakeFrontRequest() {
 
 void ForgetFoundNames() {
     Rendezvous& r = R();
+    r.secondStart = SecondStart();
     for (auto it = r.locks.begin(); it != r.locks.end();) {
         if (!r.published || it->first != r.published->key) {
             close(it->second);
@@ -388,6 +500,7 @@ class SocketRendezvousImpl final : public vantrel::Rendezvous {
         return FindPublishedWindow(className, title);
     }
     bool BringToFront(std::uint64_t found) override { return BringPublishedToFront(found); }
+    SecondStart LastBringToFront() override { return R().secondStart; }
     void TakeFrontRequest() override { win::TakeFrontRequest(); }
     void ForgetFoundNames() override { win::ForgetFoundNames(); }
 };

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include <vantrel/window.h>
+
 namespace vantrel {
 
 class Rendezvous {
@@ -30,12 +32,15 @@ class Rendezvous {
     // number naming it, the same for the same window; 0 for none, and then this process holds
     // the name until it publishes or ends, so that the find and the later publish are one step.
     virtual std::uint64_t Find(const std::u16string& className, const std::u16string& title) = 0;
-    // Asks the process behind a number Find gave to bring its window to the front; false when
-    // it cannot be asked.
+    // Asks the process behind a number Find gave to bring its window to the front, and waits
+    // for its answer; false when it cannot be asked or does not answer as a running copy does.
     virtual bool BringToFront(std::uint64_t found) = 0;
+    // How the last BringToFront went (SecondStartOutcome, vantrel/window.h).
+    virtual SecondStart LastBringToFront() = 0;
     // The window system has taken the pending bring-to-front: later requests make a new one.
     virtual void TakeFrontRequest() = 0;
-    // Lets go of names found free but never published (the window system's reset).
+    // Lets go of names found free but never published, and forgets how the last bring-to-front
+    // went (the window system's reset).
     virtual void ForgetFoundNames() = 0;
 };
 

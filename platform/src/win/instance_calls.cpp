@@ -96,6 +96,11 @@ Rendezvous* CurrentRendezvous() {
     return win::C().rendezvous;
 }
 
+SecondStart SecondStartOutcome() {
+    Rendezvous* r = win::C().rendezvous;
+    return r != nullptr ? r->LastBringToFront() : SecondStart();
+}
+
 void SetDesktopName(const std::string& name) {
     win::Calls& c = win::C();
     c.desktop = name;
