@@ -23,6 +23,7 @@ struct Calls {
     std::string desktop; // empty: private to this process
     HandleTable<std::uint64_t> proxies{kProxyKind};
     std::map<std::uint64_t, std::uintptr_t> proxyByNumber;
+    SecondStart secondStart; // how the last bring-to-front went, kept past the run's scope
 };
 
 Calls& C() {
@@ -65,7 +66,12 @@ HWND FindPublishedWindow(const std::u16string& className, const std::u16string& 
 bool BringPublishedToFront(HWND proxy) {
     Calls& c = C();
     const std::uint64_t* number = c.proxies.Find(HandleValue(proxy));
-    return number != nullptr && c.rendezvous != nullptr && c.rendezvous->BringToFront(*number);
+    if (number == nullptr || c.rendezvous == nullptr) {
+        return false;
+    }
+    const bool answered = c.rendezvous->BringToFront(*number);
+    c.secondStart = c.rendezvous->LastBringToFront();
+    return answered;
 }
 
 void TakeFrontRequest() {
@@ -75,6 +81,7 @@ void TakeFrontRequest() {
 }
 
 void ForgetFoundNames() {
+    C().secondStart = SecondStart();
     if (Rendezvous* r = C().rendezvous) {
         r->ForgetFoundNames();
     }
@@ -97,8 +104,7 @@ Rendezvous* CurrentRendezvous() {
 }
 
 SecondStart SecondStartOutcome() {
-    Rendezvous* r = win::C().rendezvous;
-    return r != nullptr ? r->LastBringToFront() : SecondStart();
+    return win::C().secondStart;
 }
 
 void SetDesktopName(const std::string& name) {
