@@ -9,7 +9,9 @@
 #   animate   CPU time a frame while a recorded game plays in the window (vantrel --events) at
 #             scale 2 and 4, against the bare window presenting the same rectangles of the window
 #             the same way (the game's own present log), at the same pace
-#   web       the page's first picture against a bare wasm page (bench/web), in headless Chromium
+#   web       the page's first picture against a bare wasm page paced by the display's refreshes
+#             (bench/web), and the refreshes that repeat a frame or never show one during a move
+#             at 1x and 4x CPU throttling (display_frames.mjs), in headless Chromium
 #   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
 # and web, default 11), FRAME_ROUNDS (31), CPU (the processor frames are pinned to, 2), SCALE (2),
@@ -187,6 +189,8 @@ if wanted web; then
     if [ -n "$modules" ]; then
       node bench/web/first_picture.mjs --game "$page" --bare "$work/bare" --chromium "$browser" \
         --modules "$modules" --rounds "$rounds"
+      node bench/web/display_frames.mjs --game "$page" --chromium "$browser" --modules "$modules" \
+        --rounds "${MOVE_ROUNDS:-5}" --rates 1,4
     fi
   fi
 fi
