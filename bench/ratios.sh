@@ -15,8 +15,9 @@
 #   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
 # and web, default 11), FRAME_ROUNDS (31), CPU (the processor frames are pinned to, 2), SCALE (2),
-# IDLE_S (10), SOAK_MOVES (100000), ONLY (a space-separated list of the parts to run), BARE_ENV
-# (settings for the bare window alone).
+# IDLE_S (10), SOAK_MOVES (100000), ANIMATE_ROUNDS (5), ANIMATE_MOVES (30), MOVE_ROUNDS (5),
+# ONLY (a space-separated list of the parts to run), BARE_ENV (settings for the bare window
+# alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
