@@ -65,3 +65,7 @@ add_custom_command(OUTPUT ${page_out}/sw.js
   DEPENDS vantrel ${copied_paths} ${page_src}/sw.js.in ${page_src}/make_worker.cmake
   COMMENT "Writing the page's offline worker")
 add_custom_target(vantrel_page ALL DEPENDS ${page_out}/sw.js)
+# The window system does little work a call and is fetched on every visit: built for size.
+get_target_property(platform_sources vantrel_platform SOURCES)
+list(FILTER platform_sources INCLUDE REGEX "src/win/")
+set_source_files_properties(${platform_sources} TARGET_DIRECTORY vantrel_platform PROPERTIES COMPILE_OPTIONS -Os)
