@@ -1,7 +1,7 @@
 // vantrel/basics.h: the sizes and small helpers that every layer shares: the handheld's screen
 // and the game's picture, the desktop's scale limits, rectangle arithmetic, little-endian reads,
-// ASCII case folding and the mark for code built compact. Standard C++ only, no Win32 types, so the platform, the app, the tools,
-// the tests and the Windows build's shell layer all include it.
+// ASCII case folding and the mark for code built compact. Standard C++ only, no Win32 types, so
+// the platform, the app, the tools, the tests and the Windows build's shell layer all include it.
 #pragma once
 
 #include <cstddef>
