@@ -4,7 +4,7 @@
 // queue and the menu bar's popup.
 #include <windows.h>
 
-#include "win/single_instance.h"
+#include "hosts/native/single_instance.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
@@ -174,6 +174,10 @@ void Key(const HostEvent& e, bool down) {
 
 bool KeyDown(unsigned virtualKey) {
     return virtualKey < 256 && Sys().keys[virtualKey];
+}
+
+bool StrokeHeld() {
+    return Sys().capture == CaptureKind::Window;
 }
 
 void ReleaseCaptureOf(std::uintptr_t window) {

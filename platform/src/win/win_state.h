@@ -18,7 +18,7 @@
 #include "gdi/gdi_internal.h"
 #include "handles.h"
 #include "win/frame_pacer.h"
-#include "hosts/host.h"
+#include <vantrel/host.h>
 #include "vantrel/window.h"
 
 namespace vantrel::win {
@@ -228,6 +228,8 @@ class UncoverWatch {
 void ConsumeHostEvent(const HostEvent& event);
 bool KeyDown(unsigned virtualKey);
 void ReleaseCaptureOf(std::uintptr_t window);
+// Whether a window holds the pen, from its press until the release (TranslateAcceleratorW).
+bool StrokeHeld();
 
 // Menu bars, popups and dialogs (menubar.cpp, dialogs.cpp).
 LRESULT CALLBACK MenuBarProc(HWND, UINT, WPARAM, LPARAM);
