@@ -153,7 +153,7 @@ int RunProgram(const std::vector<std::string>& args) {
         RecordSeed(seed);
     }
     if (!options.desktop.empty()) {
-        SetDesktopName(options.desktop);
+        setup.rendezvous->SetDesktop(options.desktop);
     }
     // The desktop traces the player's input; a script, its own events (until it is over).
     StartSession(!options.headless && options.events.empty(), setup);

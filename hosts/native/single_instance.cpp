@@ -500,7 +500,6 @@ class SocketRendezvousImpl final : public vantrel::Rendezvous {
         return FindPublishedWindow(className, title);
     }
     bool BringToFront(std::uint64_t found) override { return BringPublishedToFront(found); }
-    SecondStart LastBringToFront() override { return R().secondStart; }
     void TakeFrontRequest() override { win::TakeFrontRequest(); }
     void ForgetFoundNames() override { win::ForgetFoundNames(); }
 };
@@ -513,6 +512,10 @@ namespace vantrel {
 Rendezvous& SocketRendezvous() {
     static win::SocketRendezvousImpl rendezvous;
     return rendezvous;
+}
+
+SecondStart SecondStartOutcome() {
+    return win::R().secondStart;
 }
 
 std::string SocketRendezvousPath(const std::u16string& className, const std::u16string& title) {

@@ -167,11 +167,12 @@ class CanvasSource final : public GlyphSource {
     }
 };
 
+CanvasSource canvas; // constant-initialised: nothing to set up at a start
+
 } // namespace
 
 GlyphSource& CanvasGlyphs() {
-    static CanvasSource source;
-    return source;
+    return canvas;
 }
 
 } // namespace vantrel

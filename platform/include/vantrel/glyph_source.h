@@ -39,7 +39,6 @@ class GlyphSource {
     // monochrome rendering of the same face.
     static constexpr unsigned kInkThreshold = 128;
 
-    virtual ~GlyphSource() = default;
     // Opens the face and fills its metrics; false when there is none.
     virtual bool Open(FontMetrics& metrics) = 0;
     // Measures one code point (its advance); zero for one the face lacks. Only once Open held.
@@ -51,6 +50,10 @@ class GlyphSource {
     virtual void Close() = 0;
     // Told once, as a notice (vantrel/notice.h), when Open fails.
     virtual const char* MissingMessage() = 0;
+
+  protected:
+    // Sources live as long as the process; the drawing layer never destroys one.
+    ~GlyphSource() = default;
 };
 
 // The source the drawing layer uses; null (the start) means no face: text is not drawn, which is

@@ -11,13 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include <vantrel/window.h>
-
 namespace vantrel {
 
 class Rendezvous {
   public:
-    virtual ~Rendezvous() = default;
     // The desktop the names are shared on (SetDesktopName, vantrel/window.h); empty: private to
     // the process, so Publish and Find do nothing.
     virtual void SetDesktop(const std::string& name) = 0;
@@ -35,17 +32,19 @@ class Rendezvous {
     // Asks the process behind a number Find gave to bring its window to the front, and waits
     // for its answer; false when it cannot be asked or does not answer as a running copy does.
     virtual bool BringToFront(std::uint64_t found) = 0;
-    // How the last BringToFront went (SecondStartOutcome, vantrel/window.h).
-    virtual SecondStart LastBringToFront() = 0;
     // The window system has taken the pending bring-to-front: later requests make a new one.
     virtual void TakeFrontRequest() = 0;
     // Lets go of names found free but never published, and forgets how the last bring-to-front
     // went (the window system's reset).
     virtual void ForgetFoundNames() = 0;
+
+  protected:
+    // A rendezvous lives as long as the process; the window system never destroys one.
+    ~Rendezvous() = default;
 };
 
 // The rendezvous the window system uses; null (the start) is a private desktop. It stays the
-// caller's; installing one hands it the desktop name set last.
+// caller's, and keeps its desktop name while it is not installed.
 void SetRendezvous(Rendezvous* rendezvous);
 Rendezvous* CurrentRendezvous();
 

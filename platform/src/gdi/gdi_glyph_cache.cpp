@@ -20,7 +20,6 @@ struct CacheState {
     bool told = false;
     std::size_t inked = 0;
     FontMetrics metrics;
-    GlyphSource* source = nullptr;
     std::array<std::unique_ptr<Glyph>, 256> latin; // the common case, without hashing
     std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
 };
@@ -30,18 +29,20 @@ CacheState& State() {
     return state;
 }
 
+// Apart from the cache, so that installing a source costs no set-up of the cache.
+GlyphSource* source = nullptr;
+
 } // namespace
 
 bool FontReady() {
     CacheState& s = State();
     if (!s.tried) {
         s.tried = true;
-        s.ready = !s.forbidden && s.source != nullptr && s.source->Open(s.metrics);
+        s.ready = !s.forbidden && source != nullptr && source->Open(s.metrics);
     }
     if (!s.ready && !s.told) {
         s.told = true;
-        Notice(s.source != nullptr ? s.source->MissingMessage()
-                                   : "no glyph source installed; text is not drawn");
+        Notice(source != nullptr ? source->MissingMessage() : "no glyph source; text is not drawn");
     }
     return s.ready;
 }
@@ -60,7 +61,7 @@ std::unique_ptr<Glyph>& Slot(char32_t code) {
 const Glyph& GlyphFor(char32_t code) {
     std::unique_ptr<Glyph>& slot = Slot(code);
     if (!slot) {
-        slot = std::make_unique<Glyph>(State().source->Measure(code));
+        slot = std::make_unique<Glyph>(source->Measure(code));
     }
     return *slot;
 }
@@ -71,7 +72,7 @@ const Glyph& InkFor(char32_t code) {
         slot = std::make_unique<Glyph>();
     }
     if (!slot->inked) {
-        State().source->Render(code, *slot);
+        source->Render(code, *slot);
         slot->inked = true;
         ++State().inked;
     }
@@ -90,7 +91,7 @@ void ResetFontForTesting(bool withoutFont) {
     }
     s.others.clear();
     if (s.ready) {
-        s.source->Close();
+        source->Close();
     }
     s.tried = false;
     s.ready = false;
@@ -103,18 +104,16 @@ void ResetFontForTesting(bool withoutFont) {
 
 namespace vantrel {
 
-void SetGlyphSource(GlyphSource* source) {
-    gdi::CacheState& s = gdi::State();
-    if (source == s.source) {
+void SetGlyphSource(GlyphSource* next) {
+    if (next == gdi::source) {
         return;
     }
-    const bool forbidden = s.forbidden;
-    gdi::ResetFontForTesting(forbidden);
-    s.source = source;
+    gdi::ResetFontForTesting(gdi::State().forbidden);
+    gdi::source = next;
 }
 
 GlyphSource* CurrentGlyphSource() {
-    return gdi::State().source;
+    return gdi::source;
 }
 
 } // namespace vantrel

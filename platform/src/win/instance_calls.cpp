@@ -1,15 +1,14 @@
-// instance_calls.cpp: the window system's calls into the single-instance rendezvous installed,
-// the desktop name it is handed, and the stand-in handles of other processes' windows (a kind
-// of their own, refused by every window call). Between windows_core.cpp and the input router
-// above and the installed rendezvous (vantrel/rendezvous.h) below.
+// instance_calls.cpp: the window system's calls into the single-instance rendezvous installed
+// (the desktop name it is handed among them), and the stand-in handles of other processes' windows
+// (a kind of their own, refused by every window call). Between windows_core.cpp and the input
+// router above and the installed rendezvous (vantrel/rendezvous.h) below.
 #include "win/instance_calls.h"
 
 #include <vantrel/rendezvous.h>
 #include <vantrel/window.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
+#include <vector>
 
 #include "win/win_state.h"
 
@@ -17,72 +16,64 @@ namespace vantrel::win {
 namespace {
 
 constexpr auto kProxyKind = static_cast<HandleKind>(15);
+constexpr std::size_t kMaxProxies = 0xFFF; // the slots a handle can name
 
-struct Calls {
-    Rendezvous* rendezvous = nullptr;
-    std::string desktop; // empty: private to this process
-    HandleTable<std::uint64_t> proxies{kProxyKind};
-    std::map<std::uint64_t, std::uintptr_t> proxyByNumber;
-    SecondStart secondStart; // how the last bring-to-front went, kept past the run's scope
-};
-
-Calls& C() {
-    static Calls calls;
-    return calls;
-}
+// Plain globals, constant-initialised: no set-up on any path of the window system.
+Rendezvous* installed = nullptr;
+// The numbers the rendezvous gave, one stand-in each, never taken back: the stand-in for the
+// number at index i is the handle of slot i + 1, generation 1, as a handle table's are.
+std::vector<std::uint64_t> proxies;
 
 } // namespace
 
 void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16string& title) {
-    if (Rendezvous* r = C().rendezvous) {
+    if (Rendezvous* r = installed) {
         r->Publish(hwnd, className, title);
     }
 }
 
 void WithdrawWindow(HWND hwnd) {
-    if (Rendezvous* r = C().rendezvous) {
+    if (Rendezvous* r = installed) {
         r->Withdraw(hwnd);
     }
 }
 
 HWND FindPublishedWindow(const std::u16string& className, const std::u16string& title) {
-    Calls& c = C();
-    const std::uint64_t number = c.rendezvous != nullptr ? c.rendezvous->Find(className, title) : 0;
+    const std::uint64_t number = installed != nullptr ? installed->Find(className, title) : 0;
     if (number == 0) {
         return nullptr;
     }
-    auto it = c.proxyByNumber.find(number);
-    if (it != c.proxyByNumber.end() && c.proxies.Find(it->second) != nullptr) {
-        return AsHwnd(it->second);
+    std::size_t i = 0;
+    while (i < proxies.size() && proxies[i] != number) {
+        ++i;
     }
-    std::uintptr_t h = c.proxies.Add(std::make_unique<std::uint64_t>(number));
-    if (h == 0) {
-        return nullptr;
+    if (i == proxies.size()) {
+        if (i == kMaxProxies) {
+            return nullptr;
+        }
+        proxies.push_back(number);
     }
-    c.proxyByNumber[number] = h;
-    return AsHwnd(h);
+    return AsHwnd(EncodeHandle(kProxyKind, static_cast<std::uint32_t>(i + 1), 1));
 }
 
 bool BringPublishedToFront(HWND proxy) {
-    Calls& c = C();
-    const std::uint64_t* number = c.proxies.Find(HandleValue(proxy));
-    if (number == nullptr || c.rendezvous == nullptr) {
+    const std::uintptr_t h = HandleValue(proxy);
+    const std::size_t slot = (h & kHandleSlotMask) >> kHandleSlotShift;
+    if (HandleKindOf(h) != kProxyKind || h != EncodeHandle(kProxyKind, slot, 1) || slot == 0 ||
+        slot > proxies.size() || installed == nullptr) {
         return false;
     }
-    const bool answered = c.rendezvous->BringToFront(*number);
-    c.secondStart = c.rendezvous->LastBringToFront();
-    return answered;
+    return installed->BringToFront(proxies[slot - 1]);
 }
 
 void TakeFrontRequest() {
-    if (Rendezvous* r = C().rendezvous) {
+    if (Rendezvous* r = installed) {
         r->TakeFrontRequest();
     }
 }
 
 void ForgetFoundNames() {
-    C().secondStart = SecondStart();
-    if (Rendezvous* r = C().rendezvous) {
+    if (Rendezvous* r = installed) {
         r->ForgetFoundNames();
     }
 }
@@ -92,26 +83,16 @@ void ForgetFoundNames() {
 namespace vantrel {
 
 void SetRendezvous(Rendezvous* rendezvous) {
-    win::Calls& c = win::C();
-    c.rendezvous = rendezvous;
-    if (rendezvous != nullptr) {
-        rendezvous->SetDesktop(c.desktop);
-    }
+    win::installed = rendezvous;
 }
 
 Rendezvous* CurrentRendezvous() {
-    return win::C().rendezvous;
-}
-
-SecondStart SecondStartOutcome() {
-    return win::C().secondStart;
+    return win::installed;
 }
 
 void SetDesktopName(const std::string& name) {
-    win::Calls& c = win::C();
-    c.desktop = name;
-    if (c.rendezvous != nullptr) {
-        c.rendezvous->SetDesktop(name);
+    if (Rendezvous* r = win::installed) {
+        r->SetDesktop(name);
     }
 }
 
