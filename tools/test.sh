@@ -18,8 +18,8 @@ cmake --build "$build" -j "$(nproc)"
 source tools/lib/steps.sh
 # A run that finds no test is a failure, not a pass.
 STEP_CTEST_LOG[suite]=$build/Testing/Temporary/LastTest.log
-step suite ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 \
-  --no-tests=error
+step suite ctest --no-tests=error --test-dir "$build" --output-on-failure -j "$(nproc)" \
+  --timeout 300
 step compilers tools/compilers.sh
 step package tools/deb_test.sh
 step fuzz tools/fuzz.sh 20
