@@ -128,9 +128,10 @@ constexpr Flag kFlags[] = {
      }},
     {"--headless", "", Scope::Headless, "run without a display, fed by the events file",
      [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
-    {"--events", "FILE", Scope::Headless,
+    {"--events", "FILE", Scope::Any,
      "the events to play, one a line (a first line 'seed N' sets\n"
-     "the seed when --seed is not given)",
+     "the seed when --seed is not given); in the window, played at\n"
+     "the game's pace with the player's input ignored until they end",
      [](Options& o, const std::string& v, std::string& error) {
          return SetText(o.events, "--events", v, error);
      }},
@@ -297,7 +298,10 @@ std::string UsageText() {
            "         play in a window three times the handheld screen's size\n"
            "\n"
            "  vantrel --headless --events game.txt --png game.png\n"
-           "         play game.txt without a display and keep its last screen in game.png\n";
+           "         play game.txt without a display and keep its last screen in game.png\n"
+           "\n"
+           "  vantrel --events game.txt\n"
+           "         watch game.txt played in the window, then play on from where it ends\n";
 }
 
 } // namespace vantrel

@@ -14,6 +14,7 @@
 #include "app/events.h"
 #include "app/options.h"
 #include "app/output_paths.h"
+#include "app/replay_host.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/signals.h"
@@ -98,7 +99,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
 
     HeadlessRun run;
-    if (options.headless && !options.events.empty()) {
+    if (!options.events.empty()) {
         if (!LoadEvents(options.events, run.script, error)) {
             return Refuse(error);
         }
@@ -108,7 +109,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!run.png.empty() && !CanWriteFile(run.png, error)) {
         return Refuse(error);
     }
-    if (!CheckRunFiles({{"--events", options.headless ? options.events : ""},
+    if (!CheckRunFiles({{"--events", options.events},
                         {"--trace", options.trace},
                         {"--record", options.record},
                         {"--png", options.png},
@@ -150,12 +151,20 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!options.desktop.empty()) {
         SetDesktopName(options.desktop);
     }
-    StartSession(!options.headless, setup);
+    // The desktop traces the player's input; a script, its own events (until it is over).
+    StartSession(!options.headless && options.events.empty(), setup);
 
     int result = 0;
     error.clear();
     if (options.headless) {
         result = RunHeadless(run, setup, error);
+    } else if (!options.events.empty()) {
+        // The script in the window, then the player's game.
+        ReplayHost replay(*desktop, ScriptFeed(run, error), [] { TraceInput(true); });
+        result = RunDesktop(replay, instance, setup);
+        if (result == 0 && !error.empty()) {
+            result = kCannotRun;
+        }
     } else {
         result = RunDesktop(*desktop, instance, setup);
     }

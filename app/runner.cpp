@@ -6,6 +6,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -158,6 +159,18 @@ bool Feed(Feeder& f, HostEvent& out) {
 }
 
 } // namespace
+
+HostFeed ScriptFeed(const HeadlessRun& run, std::string& failure) {
+    auto feeder = std::make_shared<Feeder>();
+    feeder->run = &run;
+    return [feeder, &failure](HostEvent& event) {
+        bool fed = Feed(*feeder, event);
+        if (!feeder->failure.empty()) {
+            failure = feeder->failure;
+        }
+        return fed;
+    };
+}
 
 int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
     Feeder feeder;

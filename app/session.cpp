@@ -241,6 +241,10 @@ void StartSession(bool traceInput, RunSetup& setup) {
     setup.input = RecordInput;
 }
 
+void TraceInput(bool on) {
+    session.traceInput = on;
+}
+
 void RecordSeed(std::uint32_t seed) {
     WriteLine(session.record, "seed " + std::to_string(seed), "record");
 }

@@ -27,6 +27,10 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error);
 // traced as the event line its record replays as. Call after OpenSession, before AppMain.
 void StartSession(bool traceInput, RunSetup& setup);
 
+// Turns the input trace on or off from here: the desktop's replay of a script traces the
+// script's events as the headless runner does, and the player's input once the script is over.
+void TraceInput(bool on);
+
 // Writes the seed line of the record; the recorder's first line.
 void RecordSeed(std::uint32_t seed);
 

@@ -332,8 +332,7 @@ class SdlHost final : public Host {
             state_.Attach(window_);
             target_.NeedsWhole();
         }
-        target_.Show(screen_, dirty);
-        frameLog_.Presented();
+        frameLog_.Presented(target_.Show(screen_, dirty));
     }
 
     std::uint32_t NowMs() override {

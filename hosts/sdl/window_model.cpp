@@ -494,7 +494,7 @@ FrameLog::~FrameLog() {
     }
 }
 
-void FrameLog::Presented() {
+void FrameLog::Presented(PixelRect shown) {
     if (path_.empty()) {
         return;
     }
@@ -511,8 +511,8 @@ void FrameLog::Presented() {
     auto steady = std::chrono::duration_cast<std::chrono::nanoseconds>(
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count();
-    std::fprintf(file_, "present %lld %lld\n", static_cast<long long>(wall),
-                 static_cast<long long>(steady));
+    std::fprintf(file_, "present %lld %lld %d %d %d %d\n", static_cast<long long>(wall),
+                 static_cast<long long>(steady), shown.left, shown.top, shown.right, shown.bottom);
     std::fflush(file_);
 }
 

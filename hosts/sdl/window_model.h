@@ -131,8 +131,9 @@ class FrameLog {
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
-    // Appends "present WALL_NS STEADY_NS"; a file that cannot be opened ends the log quietly.
-    void Presented();
+    // Appends "present WALL_NS STEADY_NS LEFT TOP RIGHT BOTTOM" (the window's pixels it changed,
+    // all 0 for none); a file that cannot be opened ends the log quietly.
+    void Presented(PixelRect shown);
 
   private:
     std::string path_; // empty: no log
