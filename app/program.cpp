@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kBadUsage = 2;
 constexpr int kCannotRun = 1;
+constexpr int kSecondStart = 3;
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "vantrel: %s\ntry 'vantrel --help'\n", message.c_str());
@@ -169,6 +170,25 @@ int RunProgram(const std::vector<std::string>& args) {
         result = RunDesktop(*desktop, instance, setup);
     }
     std::string runError = error;
+    // Another copy held the desktop: this start played nothing. Without an answer from it, or
+    // with outputs asked for, that is no success.
+    SecondStart second = SecondStartOutcome();
+    if (second.outcome == SecondStart::Outcome::NoAnswer ||
+        second.outcome == SecondStart::Outcome::NotACopy) {
+        AbandonSession();
+        return Report(second.problem, kCannotRun);
+    }
+    if (second.outcome == SecondStart::Outcome::Answered &&
+        !(options.trace.empty() && options.record.empty() && options.png.empty() &&
+          options.frames.empty())) {
+        AbandonSession();
+        std::string copy =
+            "the running copy" +
+            (second.pid > 0 ? " (pid " + std::to_string(second.pid) + ")" : std::string());
+        return Report("ended as a second start: " + copy +
+                          " was brought to the front; nothing was played and no output written",
+                      kSecondStart);
+    }
     bool written = EndSession(error);
     if (result != 0 && !runError.empty()) {
         return Report(runError, result);

@@ -18,8 +18,9 @@ struct HeadlessRun {
 };
 
 // Plays the script through AppMain under `setup` (its hooks, observers and seed; the runner adds
-// its host). Returns AppMain's result, or 1 with `error` set when a wait-front ran out or the
-// picture could not be written.
+// its host). Returns AppMain's result; 1 with `error` set when a wait-front ran out or the
+// picture could not be written; 128 + the signal's number, with `error` set, when a signal
+// closed the game before the script's end (the outputs then hold what was played).
 int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error);
 
 // The script's events one at a time, each traced as it is handed on, as a host's feed: for the

@@ -37,11 +37,18 @@ void RecordSeed(std::uint32_t seed);
 // The trace line before an event of the script is handled.
 void TraceEvent(const ScriptEvent& event);
 
+// Pushes the trace written so far to its (still temporary) file, so that a long wait shows
+// where the run stands.
+void FlushTrace();
+
 // Counts bring-to-front requests the window system has taken since the start.
 int FrontRequests();
 
 // Puts the finished files in place, once the run scope has ended. False, with a reason, when a
 // write, a flush, a close or a rename failed along the way.
 bool EndSession(std::string& error);
+
+// Ends the session without writing anything: the targets are left as they were.
+void AbandonSession();
 
 } // namespace vantrel

@@ -11,10 +11,12 @@
 #             the same way (the game's own present log), at the same pace
 #   web       the page's first picture against a bare wasm page (bench/web), in headless Chromium
 #   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
+#   events    the headless runner's peak memory on 64 MiB of events (up lines, close lines)
+#             against the file's size plus the runner's own on a one-line file
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
 # and web, default 11), FRAME_ROUNDS (31), CPU (the processor frames are pinned to, 2), SCALE (2),
-# IDLE_S (10), SOAK_MOVES (100000), ONLY (a space-separated list of the parts to run), BARE_ENV
-# (settings for the bare window alone).
+# IDLE_S (10), SOAK_MOVES (100000), EVENT_ROUNDS (3), ONLY (a space-separated list of the parts
+# to run), BARE_ENV (settings for the bare window alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -23,7 +25,7 @@ rounds=${ROUNDS:-11}
 cpu=${CPU:-2}
 scale=${SCALE:-2}
 idle_s=${IDLE_S:-10}
-only=${ONLY:-frames desktop animate web soak}
+only=${ONLY:-frames desktop animate web soak events}
 if [ ! -x "$build/bench/display/display_frame_ratios" ] || [ ! -x "$build/app/vantrel" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(nproc)" >/dev/null
@@ -194,4 +196,27 @@ fi
 if wanted soak; then
   echo "== soak: the cost per move along a long game (vantrel_soak)"
   "$build/bench/soak/vantrel_soak" --moves "${SOAK_MOVES:-100000}" | grep -E 'soak:|cost per move|resident' | sed 's/^ */  /'
+fi
+
+if wanted events; then
+  echo "== events: peak memory of a 64 MiB events file against its size and a one-line file"
+  if [ ! -x /usr/bin/time ]; then
+    echo "  skipped: needs Debian's time"
+  else
+    printf 'up\n' >"$work/one.txt"
+    peak() { /usr/bin/time -f "%M" -o "$work/rss" "$vantrel" --headless --events "$1" >/dev/null 2>&1; tail -n1 "$work/rss"; }
+    for form in up close; do
+      python3 -c "import sys; n = 64 << 20; w = sys.argv[1] + '\\n'; open(sys.argv[2], 'w').write(w * (n // len(w)))" \
+        "$form" "$work/$form.txt"
+      size_kb=$(($(stat -c %s "$work/$form.txt") / 1024))
+      : >"$work/events"
+      for round in $(seq "${EVENT_ROUNDS:-3}"); do
+        if [ $((round % 2)) -eq 1 ]; then big=$(peak "$work/$form.txt"); one=$(peak "$work/one.txt")
+        else one=$(peak "$work/one.txt"); big=$(peak "$work/$form.txt"); fi
+        echo "$big $one" >>"$work/events"
+      done
+      echo "  $form lines ($size_kb kB): peak $(awk '{ print $1 }' "$work/events" | summary 0) kB, one line $(awk '{ print $2 }' "$work/events" | summary 0) kB, ratio to size + one line $(awk -v s="$size_kb" '{ print $1 / (s + $2) }' "$work/events" | summary 2)x"
+      rm -f "$work/$form.txt"
+    done
+  fi
 fi
