@@ -7,8 +7,9 @@
 #include <vantrel/rendezvous.h>
 #include <vantrel/window.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "win/win_state.h"
 
@@ -16,13 +17,15 @@ namespace vantrel::win {
 namespace {
 
 constexpr auto kProxyKind = static_cast<HandleKind>(15);
-constexpr std::size_t kMaxProxies = 0xFFF; // the slots a handle can name
+// A start looks for one window, its own program's: a few stand-ins are room enough.
+constexpr std::size_t kMaxProxies = 16;
 
 // Plain globals, constant-initialised: no set-up on any path of the window system.
 Rendezvous* installed = nullptr;
 // The numbers the rendezvous gave, one stand-in each, never taken back: the stand-in for the
 // number at index i is the handle of slot i + 1, generation 1, as a handle table's are.
-std::vector<std::uint64_t> proxies;
+std::array<std::uint64_t, kMaxProxies> proxies{};
+std::size_t proxyCount = 0;
 
 } // namespace
 
@@ -44,14 +47,14 @@ HWND FindPublishedWindow(const std::u16string& className, const std::u16string& 
         return nullptr;
     }
     std::size_t i = 0;
-    while (i < proxies.size() && proxies[i] != number) {
+    while (i < proxyCount && proxies[i] != number) {
         ++i;
     }
-    if (i == proxies.size()) {
+    if (i == proxyCount) {
         if (i == kMaxProxies) {
             return nullptr;
         }
-        proxies.push_back(number);
+        proxies[proxyCount++] = number;
     }
     return AsHwnd(EncodeHandle(kProxyKind, static_cast<std::uint32_t>(i + 1), 1));
 }
@@ -60,7 +63,7 @@ bool BringPublishedToFront(HWND proxy) {
     const std::uintptr_t h = HandleValue(proxy);
     const std::size_t slot = (h & kHandleSlotMask) >> kHandleSlotShift;
     if (HandleKindOf(h) != kProxyKind || h != EncodeHandle(kProxyKind, slot, 1) || slot == 0 ||
-        slot > proxies.size() || installed == nullptr) {
+        slot > proxyCount || installed == nullptr) {
         return false;
     }
     return installed->BringToFront(proxies[slot - 1]);
