@@ -157,7 +157,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (options.headless) {
         result = RunHeadless(run, setup, error);
     } else {
-        result = RunDesktop(*desktop, instance, setup);
+        result = RunDesktop(*desktop, instance, setup, error);
     }
     std::string runError = error;
     bool written = EndSession(error);

@@ -10,8 +10,12 @@
 #include <vantrel/utf8.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +111,52 @@ bool StartVideo(std::string& error, std::string& desktop, bool& started) {
     }
     desktop = DesktopName(current);
     return true;
+}
+
+// ---- The display going away
+
+namespace {
+
+// Set when Xlib finds the connection to the X server broken (the server ended): the host's
+// waits then close the game the normal way, so its outputs and settings are written, and the
+// program ends with 1 (DisplayLost). Xlib would otherwise end the process on the spot.
+std::atomic<bool> displayLost{false};
+
+using XIOErrorHandlerFn = int (*)(Display*);
+using XIOErrorExitHandlerFn = void (*)(Display*, void*);
+
+void BackToTheGame(Display*, void*) {} // in place of Xlib's exit(1)
+
+// SDL's wait then ends without an event, and the host sees the flag. Nothing here may wake SDL:
+// a wake goes through a second connection of SDL's, as broken, whose exit handler is Xlib's.
+int DisplayGone(Display*) {
+    displayLost = true;
+    return 0;
+}
+
+} // namespace
+
+void WatchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    // The Xlib SDL already uses; nothing of ours links it. One older than 1.7 has no exit
+    // handler to replace, and ends the process itself as before.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) {
+        return;
+    }
+    auto setHandler = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(
+        dlsym(xlib, "XSetIOErrorHandler"));
+    auto setExitHandler = reinterpret_cast<void (*)(Display*, XIOErrorExitHandlerFn, void*)>(
+        dlsym(xlib, "XSetIOErrorExitHandler"));
+    if (setHandler == nullptr || setExitHandler == nullptr) {
+        return;
+    }
+    setHandler(DisplayGone);
+    setExitHandler(info.info.x11.display, BackToTheGame, nullptr);
 }
 
 // ---- Keys
@@ -211,6 +261,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sdl::PixelRect;
 
+constexpr int kIdleTurnMs = 500;
+
 double SteadyMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
@@ -221,8 +273,8 @@ class SdlHost final : public Host {
 
     ~SdlHost() override {
         Close();
-        if (videoStarted_) {
-            SDL_Quit();
+        if (videoStarted_ && !sdl::displayLost) {
+            SDL_Quit(); // not over a display that is gone: there is nothing left to close
         }
     }
 
@@ -283,11 +335,22 @@ class SdlHost final : public Host {
             if (!videoStarted_) {
                 return false;
             }
+            if (sdl::displayLost) {
+                // The game is closed the normal way, once; then no input will ever come.
+                event = HostEvent{};
+                event.kind = HostEvent::Kind::Close;
+                return !std::exchange(lostClosing_, true);
+            }
             SDL_Event e;
             int got = 0;
             if (deadlineMs == kNoDeadline) {
-                got = SDL_WaitEvent(&e);
-                if (got == 0) {
+                // In turns, not for good: over a display that went away SDL's wait never ends
+                // (it finds the broken connection readable again and again), so the host looks
+                // at the flag between turns.
+                const double before = PreciseNowMs();
+                got = SDL_WaitEventTimeout(&e, kIdleTurnMs);
+                if (got == 0 && !sdl::displayLost &&
+                    MsUntil(PreciseNowMs(), before) < kIdleTurnMs / 2.0) {
                     return false; // SDL itself failed; waiting again would only spin
                 }
             } else if (double left = MsUntil(deadlineMs, PreciseNowMs()); left > 2) {
@@ -299,6 +362,9 @@ class SdlHost final : public Host {
                 if (got == 0 && left > 0) {
                     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
                 }
+            }
+            if (sdl::displayLost) {
+                continue;
             }
             bool have = got != 0 && Handle(e, event);
             if (deadlineMs == kNoDeadline) {
@@ -314,7 +380,7 @@ class SdlHost final : public Host {
     }
 
     void Present(const std::uint32_t* pixels, int stride, const RECT& changed) override {
-        if (closed_ || pixels == nullptr || !MakeWindow()) {
+        if (closed_ || sdl::displayLost || pixels == nullptr || !MakeWindow()) {
             return;
         }
         // The window system's screen, which stays put: repairs after a resize or an expose are
@@ -375,6 +441,10 @@ class SdlHost final : public Host {
             std::lock_guard<std::mutex> lock(postMutex_);
             closed_ = true;
         }
+        if (sdl::displayLost) {
+            window_ = nullptr; // it went with the display
+            return;
+        }
         target_.Release();
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
@@ -387,8 +457,8 @@ class SdlHost final : public Host {
     void Wake() override {
         {
             std::lock_guard<std::mutex> lock(postMutex_);
-            if (closed_ || !videoStarted_) {
-                return;
+            if (closed_ || !videoStarted_ || sdl::displayLost) {
+                return; // after the display went away the host's waits end by themselves
             }
         }
         SDL_Event wake;
@@ -420,6 +490,7 @@ class SdlHost final : public Host {
             return false;
         }
         windowId_ = SDL_GetWindowID(window_);
+        sdl::WatchDisplay(window_);
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
         sdl::ApplyIcon(window_, icon_);
         target_.Attach(window_);
@@ -503,12 +574,17 @@ class SdlHost final : public Host {
 
     sdl::Stylus stylus_;
     bool pendingClose_ = false; // the window could not be made: the next wait closes the game
+    bool lostClosing_ = false;  // the display went away and the game was told to close
 
     std::mutex postMutex_;
     bool closed_ = false; // guarded by postMutex_ for Wake; written only by the owning thread
 };
 
 } // namespace
+
+bool DisplayLost() {
+    return sdl::displayLost;
+}
 
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error) {
     if (options.scale < 0 || options.scale > kMaxScale) {
