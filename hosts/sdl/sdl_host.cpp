@@ -1,8 +1,9 @@
 // sdl_host.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
 // mouse button as the stylus, keys as virtual keys; the window system paces the frames. Also how
 // it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland, never
-// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous) and
-// the table from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
+// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous), what
+// it asks of Xlib itself (to outlive its X server, whether full screen is granted), and the table
+// from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
 // window's parts (sdl_window.cpp, window_model.cpp); of the window system above it nothing.
 #include "hosts/sdl/sdl_host.h"
 
@@ -11,6 +12,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <dlfcn.h>
 
@@ -113,9 +115,16 @@ bool StartVideo(std::string& error, std::string& desktop, bool& started) {
     return true;
 }
 
-// ---- The display going away
+// ---- The display going away, and what its window manager grants
 
 namespace {
+
+// Xlib's own, looked up in the copy SDL uses (nothing of ours links it); null when it is not
+// there.
+template <typename F> F XlibCall(const char* name) {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return xlib != nullptr ? reinterpret_cast<F>(dlsym(xlib, name)) : nullptr;
+}
 
 // Set when Xlib finds the connection to the X server broken (the server ended): the host's
 // waits then close the game the normal way, so its outputs and settings are written, and the
@@ -142,21 +151,61 @@ void WatchDisplay(SDL_Window* window) {
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
         return;
     }
-    // The Xlib SDL already uses; nothing of ours links it. One older than 1.7 has no exit
-    // handler to replace, and ends the process itself as before.
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (xlib == nullptr) {
-        return;
-    }
-    auto setHandler = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(
-        dlsym(xlib, "XSetIOErrorHandler"));
-    auto setExitHandler = reinterpret_cast<void (*)(Display*, XIOErrorExitHandlerFn, void*)>(
-        dlsym(xlib, "XSetIOErrorExitHandler"));
+    // An Xlib older than 1.7 has no exit handler to replace, and ends the process itself.
+    auto setHandler = XlibCall<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>("XSetIOErrorHandler");
+    auto setExitHandler =
+        XlibCall<void (*)(Display*, XIOErrorExitHandlerFn, void*)>("XSetIOErrorExitHandler");
     if (setHandler == nullptr || setExitHandler == nullptr) {
         return;
     }
     setHandler(DisplayGone);
     setExitHandler(info.info.x11.display, BackToTheGame, nullptr);
+}
+
+bool FullScreenGranted(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true; // other desktops make full screen themselves
+    }
+    auto internAtom = XlibCall<decltype(&XInternAtom)>("XInternAtom");
+    auto getProperty = XlibCall<decltype(&XGetWindowProperty)>("XGetWindowProperty");
+    auto release = XlibCall<decltype(&XFree)>("XFree");
+    auto rootOf = XlibCall<decltype(&XDefaultRootWindow)>("XDefaultRootWindow");
+    if (internAtom == nullptr || getProperty == nullptr || release == nullptr ||
+        rootOf == nullptr) {
+        return true; // as SDL would have it
+    }
+    Display* display = info.info.x11.display;
+    const Window root = rootOf(display);
+    // The window manager's announcement (EWMH): its check window, and what it supports.
+    auto atoms = [&](const char* property, Atom type, std::vector<unsigned long>& out) {
+        Atom got = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool read =
+            getProperty(display, root, internAtom(display, property, False), 0, 4096, False, type,
+                        &got, &format, &count, &after, &data) == Success &&
+            got == type && format == 32 && data != nullptr;
+        if (read) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            out.assign(values, values + count);
+        }
+        if (data != nullptr) {
+            release(data);
+        }
+        return read && !out.empty();
+    };
+    std::vector<unsigned long> check;
+    std::vector<unsigned long> supported;
+    if (!atoms("_NET_SUPPORTING_WM_CHECK", XA_WINDOW, check) ||
+        !atoms("_NET_SUPPORTED", XA_ATOM, supported)) {
+        return false;
+    }
+    const Atom fullScreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    return std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
 }
 
 // ---- Keys

@@ -58,6 +58,10 @@ bool StartVideo(std::string& error, std::string& desktop, bool& started);
 // drivers, or with an Xlib older than 1.7.
 void WatchDisplay(SDL_Window* window);
 
+// Whether the desktop can make `window` full screen: on X11, a window manager that says it
+// does (without one, SDL would lay the picture out for a full screen the window never gets).
+bool FullScreenGranted(SDL_Window* window);
+
 // ---- Keys (sdl_host.cpp)
 
 // The host's event translation calls this for every key: the virtual key (letters 0x41..0x5A by
@@ -164,6 +168,7 @@ class WindowState {
     bool remembered_ = false;
     bool mayRemember_ = false; // not over a file that was there and not ours
     bool escapeTaken_ = false; // the Escape that left full screen: its release is ours too
+    bool toldNoFullScreen_ = false;
 };
 
 // ---- The icon (sdl_window.cpp)
