@@ -129,6 +129,19 @@ using XIOErrorExitHandlerFn = void (*)(Display*, void*);
 
 void BackToTheGame(Display*, void*) {} // in place of Xlib's exit(1)
 
+XErrorHandler xlibErrors = nullptr; // the handler before ours: Xlib's, which ends the process
+
+// SDL wakes its waits with an event sent over a second connection of its own; under load the
+// server may take that after the window it is sent to was destroyed, as the game closes. That
+// one error is nothing to end the game for; any other goes on to the handler before.
+int SendToAGoneWindow(Display* display, XErrorEvent* error) {
+    constexpr unsigned char kSendEvent = 25; // the X protocol's request number
+    if (error->error_code == BadWindow && error->request_code == kSendEvent) {
+        return 0;
+    }
+    return xlibErrors != nullptr ? xlibErrors(display, error) : 0;
+}
+
 // SDL's wait then ends without an event, and the host sees the flag. Nothing here may wake SDL:
 // a wake goes through a second connection of SDL's, as broken, whose exit handler is Xlib's.
 int DisplayGone(Display*) {
@@ -153,6 +166,12 @@ void WatchDisplay(SDL_Window* window) {
     }
     setHandler(DisplayGone);
     setExitHandler(info.info.x11.display, BackToTheGame, nullptr);
+    if (auto setErrors = XlibCall<decltype(&XSetErrorHandler)>("XSetErrorHandler")) {
+        XErrorHandler before = setErrors(SendToAGoneWindow);
+        if (before != SendToAGoneWindow) {
+            xlibErrors = before;
+        }
+    }
 }
 
 bool FullScreenGranted(SDL_Window* window) {

@@ -54,8 +54,8 @@ bool StartVideo(std::string& error, std::string& desktop, bool& started);
 // ---- The display going away (sdl_host.cpp)
 
 // From the window's making on, a broken connection to its X server is not the end of the
-// process (Xlib's way) but sets DisplayLost, and SDL's pending wait ends. Nothing on other video
-// drivers, or with an Xlib older than 1.7.
+// process (Xlib's way) but sets DisplayLost, and SDL's pending wait ends; nor is SDL's wake sent
+// to the window just destroyed. Nothing on other video drivers, or with an Xlib older than 1.7.
 void WatchDisplay(SDL_Window* window);
 
 // Whether the desktop can make `window` full screen: on X11, a window manager that says it
