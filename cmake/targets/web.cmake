@@ -18,7 +18,7 @@ set_target_properties(vantrel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 # mostly at start-up, so the smaller allocator does.
 target_link_options(vantrel PRIVATE
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['vantrel_web_wait']"
+  "-sASYNCIFY_IMPORTS=['vantrel_web_wait','vantrel_web_wait_frame']"
   -sASYNCIFY_STACK_SIZE=131072
   -sENVIRONMENT=web
   -sFILESYSTEM=0
@@ -26,3 +26,8 @@ target_link_options(vantrel PRIVATE
   -sEXIT_RUNTIME=0
   -sMALLOC=emmalloc)
 include(${PROJECT_SOURCE_DIR}/hosts/web/page/page.cmake)
+# The window system does little work a call and is fetched on every visit: built for size.
+get_target_property(platform_sources vantrel_platform SOURCES)
+list(FILTER platform_sources INCLUDE REGEX "src/win/")
+set_source_files_properties(${platform_sources} TARGET_DIRECTORY vantrel_platform
+                            PROPERTIES COMPILE_OPTIONS -Os)
