@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -39,6 +40,13 @@ struct HostEvent {
     std::uint32_t message = 0; // for PostToMain
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
+};
+
+// What is up to take a key when the window system routes it (Host::KeepsKey): a modal dialog,
+// or an open menu, which takes the arrows, Return and Escape as a system menu does.
+struct KeyScene {
+    bool dialogUp = false;
+    bool menuOpen = false;
 };
 
 // The host contract. The window system alone calls it, on its own thread but for Wake; it does
@@ -86,9 +94,17 @@ class Host {
     // The desktop this host's windows share with other programs, for the single-instance
     // rendezvous (SetHost takes it); empty for a host private to its process.
     virtual std::string DesktopName() { return {}; }
-    // A key the window system is about to route, and whether a modal dialog is up to take it:
-    // true when the host keeps it for its own window (Escape leaving full screen), and nothing
-    // above sees it, the input observer included. Hosts with no keys of their own keep none.
+    // A key the window system is about to route, and what is up to take it: true when the host
+    // keeps it for its own window (Escape leaving full screen, the board's keys), and nothing
+    // above sees it, the input observer included. A kept key may stand for input (a keyboard's
+    // tap on the board is the pen's down and up): the host puts it in `standIns`, and the window
+    // system takes it next, one event each time it waits for input, before anything else, just
+    // as if the host had reported it then. Hosts with no keys of their own keep none.
+    virtual bool KeepsKey(const HostEvent& key, const KeyScene& scene,
+                          std::vector<HostEvent>& standIns) {
+        (void)standIns;
+        return KeepsKey(key, scene.dialogUp);
+    }
     virtual bool KeepsKey(const HostEvent& key, bool dialogUp) {
         (void)key;
         (void)dialogUp;

@@ -77,6 +77,11 @@ void InputQueue::Push(const HostEvent& event) {
     events_.push_back(event);
 }
 
+void InputQueue::PushFirst(const std::vector<HostEvent>& events) {
+    const std::size_t count = events.size() < kMaxStandIns ? events.size() : kMaxStandIns;
+    events_.insert(events_.begin(), events.begin(), events.begin() + static_cast<long>(count));
+}
+
 bool InputQueue::Pop(HostEvent& event) {
     if (events_.empty()) {
         return false;
@@ -107,6 +112,14 @@ InputBacklog InputQueue::Backlog() const {
 void QueueInput(const HostEvent& event) {
     std::lock_guard<std::mutex> guard(Lock());
     Queue().Push(event);
+}
+
+void QueueFirst(const std::vector<HostEvent>& events) {
+    if (events.empty()) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(Lock());
+    Queue().PushFirst(events);
 }
 
 bool TakeInput(HostEvent& event) {

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 #include <vantrel/host.h>
 #include <vantrel/window.h>
@@ -21,10 +22,14 @@ class InputQueue {
   public:
     static constexpr std::size_t kMaxEvents = 4096;
     // What the queue can hold at most: beyond kMaxEvents, one release of the stroke under way,
-    // the releases of the keys held and one close.
-    static constexpr std::size_t kMaxHeld = kMaxEvents + 1 + 256 + 1;
+    // the releases of the keys held, one close and the stand-ins of the key last taken.
+    static constexpr std::size_t kMaxStandIns = 3;
+    static constexpr std::size_t kMaxHeld = kMaxEvents + 1 + 256 + 1 + kMaxStandIns;
 
     void Push(const HostEvent& event);
+    // Ahead of everything waiting, in their order: input a kept key stands for (Host::KeepsKey).
+    // Never dropped, since a press's release must follow it; more than kMaxStandIns are cut.
+    void PushFirst(const std::vector<HostEvent>& events);
     bool Pop(HostEvent& event);
     bool Empty() const { return events_.empty(); }
     std::size_t Size() const { return events_.size(); }
@@ -43,6 +48,7 @@ class InputQueue {
 // The window system's queue. QueueInput and TakeInput come from the window system's thread;
 // PostInput (vantrel/window.h) from any thread, which then wakes the host's wait.
 void QueueInput(const HostEvent& event);
+void QueueFirst(const std::vector<HostEvent>& events);
 bool TakeInput(HostEvent& event);
 void ClearInput();
 
