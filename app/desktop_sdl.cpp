@@ -2,7 +2,7 @@
 // target; desktop_none.cpp stands in where there is none).
 #include "app/desktop.h"
 
-#include <vantrel/sdl_host.h>
+#include "hosts/sdl/sdl_host.h"
 
 #include "app/signals.h"
 #include "shell/main_window.h"

@@ -265,8 +265,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     return true;
 }
 
-// Laid out as help2man reads it, since the manual page is made from it: the "Usage:" and "or:"
-// lines, then each list under a heading of its own that ends in a colon, then examples.
+// The "Usage:" and "or:" lines, then each list under a heading of its own that ends in a colon,
+// then examples. The manual page (docs/vantrel.6) is written by hand; a test checks that it
+// names every flag listed here.
 std::string UsageText() {
     std::vector<std::string> events;
     std::string syntax = EventSyntax();
@@ -278,7 +279,6 @@ std::string UsageText() {
         events.push_back(syntax.substr(start, end - start) + (end < syntax.size() ? " |" : ""));
         start = end + 3;
     }
-    // One line each: help2man takes a wrapped usage line for the start of the description.
     return "Usage: vantrel [OPTION]...\n"
            "  or:  vantrel --headless [--events FILE] [--png FILE] [OPTION]...\n"
            "Plays the game in a window on the desktop or, with --headless, plays an events\n"
@@ -289,8 +289,8 @@ std::string UsageText() {
            "\nHeadless:\n" + FlagLines(Scope::Headless) + "\nEvents, one a line:\n" +
            Wrap(events, " ", "  ") +
            "down, move and up are the stylus in the game window's pixels (up where it last\n"
-           "was), pen in the screen's; done taps the Done button of the full-screen box;\n"
-           "'#' starts a comment.\n"
+           "was), pen in the screen's; done taps the About box's OK button; '#' starts a\n"
+           "comment.\n"
            "\n"
            "Examples:\n"
            "  vantrel --scale 3\n"

@@ -19,7 +19,7 @@
 #include "app/png_file.h"
 #include "app/trace.h"
 #include "game/frame_hooks.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 namespace vantrel {
 namespace {

@@ -1,11 +1,15 @@
-# Install rules: the program, its desktop entry, its icons and its AppStream entry in the
-# freedesktop places, so that `cmake --install build --prefix P` puts them under P/bin and
-# P/share. Included by the top CMakeLists.txt after every folder has defined its targets.
+# Install rules: the program, its manual page, its desktop entry, its icons and its AppStream
+# entry in the freedesktop places, so that `cmake --install build --prefix P` puts them under
+# P/bin and P/share. Included by the top CMakeLists.txt after every folder has defined its targets.
 include(GNUInstallDirs)
 
 if(TARGET vantrel)
   install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# The manual page is a source file, written by hand: nothing runs the program to make it, so a
+# cross-build installs it too.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/vantrel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The entry names the installed program by its full path, so a prefix outside PATH still starts.
 # It is written at install time, as `--prefix` may differ from the configured prefix. Its

@@ -1,5 +1,5 @@
 # Cross-compiling for desktop Windows with Debian's mingw-w64: the game code builds against the
-# system's own headers and libraries, and platform/win32 adds the handheld shell's few calls.
+# system's own headers and libraries, and hosts/windows adds the handheld shell's few calls.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)

@@ -7,7 +7,7 @@
 #include "display/score_digits.h"
 #include "display/strip_copy.h"
 #include "game/game_state.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 static int IsCell(int cell) {
     return cell >= 0 && cell < BOARD_CELLS ? 1 : 0;

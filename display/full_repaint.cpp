@@ -7,7 +7,7 @@
 #include "display/score_digits.h"
 #include "display/strip_copy.h"
 #include "game/game_state.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 static int CellInVisitingOrder(int step) {
     return (step % BOARD_ROWS) * BOARD_COLUMNS + step / BOARD_ROWS;

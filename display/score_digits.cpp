@@ -5,7 +5,7 @@
 #include "display/layout.h"
 #include "display/strip_copy.h"
 #include "game/game_state.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 void DrawScore(void) {
     const int powersOfTen[SCORE_DIGITS] = {100000, 10000, 1000, 100, 10, 1};

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "display/layout.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 // A width x height rectangle of the strip at (sourceLeft, sourceTop) copied to (left, top).
 inline void CopyFromStrip(int left, int top, int width, int height, int sourceLeft, int sourceTop,

@@ -7,7 +7,7 @@
 #include "game/frame_hooks.h"
 #include "game/game_state.h"
 #include "game/moves.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 int CellAtPoint(int x, int y) {
     for (int column = 0; column < BOARD_COLUMNS; column++) {

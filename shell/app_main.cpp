@@ -4,7 +4,7 @@
 
 #include "resources/resource_ids.h"
 #include "shell/main_window.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 #define NAME_CHARS 100
 #define MENU_BAR_HEIGHT 26

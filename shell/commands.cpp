@@ -6,7 +6,7 @@
 #include "game/matching.h"
 #include "resources/resource_ids.h"
 #include "shell/commands.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 static void LeaveGame(HWND window) {
     SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, (LPARAM)window);

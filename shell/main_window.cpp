@@ -13,7 +13,7 @@
 #include "resources/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 HWND CreateMenuBar(HWND window) {
     SHMENUBARINFO info;

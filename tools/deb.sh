@@ -28,17 +28,19 @@ deb=vantrel_${version}_$arch.deb
 rm -f "$out"/vantrel_*.deb
 cp "$work/$deb" "$out/"
 
-# The checks: lintian's errors fail the build; docs/packaging.md lists any warning that stays.
-lintian_flags=(--info --display-level '>=warning')
+# The checks: lintian with every tag but the experimental ones shown; an error or a warning fails
+# the build (docs/packaging.md has the last run).
+lintian_flags=(--info --pedantic --display-info)
 [ "$(id -u)" -ne 0 ] || lintian_flags+=(--allow-root)
 lintian "${lintian_flags[@]}" "$work"/vantrel_*.changes | tee "$work/lintian.log"
-if grep -q '^E:' "$work/lintian.log"; then
-  echo "deb.sh: lintian reports errors" >&2
+echo "lintian: $(grep -c '^E:' "$work/lintian.log" || true) errors," \
+  "$(grep -c '^W:' "$work/lintian.log" || true) warnings," \
+  "$(grep -c '^I:' "$work/lintian.log" || true) info, $(grep -c '^P:' "$work/lintian.log" || true) pedantic"
+if grep -q '^[EW]:' "$work/lintian.log"; then
+  echo "deb.sh: lintian reports errors or warnings" >&2
   exit 1
 fi
-echo "lintian: $(grep -c '^E:' "$work/lintian.log" || true) errors," \
-  "$(grep -c '^W:' "$work/lintian.log" || true) warnings"
 dpkg-deb -x "$out/$deb" "$work/contents"
 desktop-file-validate "$work/contents/usr/share/applications/vantrel.desktop"
-appstreamcli validate --no-net "$work/contents/usr/share/metainfo/org.example.vantrel.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$work/contents/usr/share/metainfo/org.example.vantrel.metainfo.xml"
 echo "deb.sh: $out/$deb"

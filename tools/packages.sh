@@ -16,6 +16,8 @@ TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" wine wine64)
 # The Debian package (deb.sh): Debian's packaging tools, the checks, and the package's own
 # build dependencies (debian/control).
 DEB_PACKAGES=("${PLAY_PACKAGES[@]}" debhelper dpkg-dev fakeroot lintian desktop-file-utils
-  appstream help2man)
-# The tests build the package too, and read the installed window's icon (xprop).
-TEST_PACKAGES+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream help2man x11-utils)
+  appstream)
+# The tests build the package too, read the installed window's icon (xprop) and check the
+# manual page (mandoc, man).
+TEST_PACKAGES+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream x11-utils mandoc
+  man-db)

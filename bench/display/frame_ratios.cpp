@@ -18,7 +18,7 @@
 #include "game/game_state.h"
 #include "rounds.h"
 #include "screen_fixture.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 namespace {
 

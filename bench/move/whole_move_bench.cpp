@@ -11,7 +11,7 @@
 #include "game/game_state.h"
 #include "game/moves.h"
 #include "screen_fixture.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 namespace {
 

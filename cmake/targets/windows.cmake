@@ -1,22 +1,15 @@
 # windows.cmake: the game over desktop Windows' own Win32 (mingw-w64), with no tests or host tools.
-#   host:       the system itself; platform/win32/aygshell.cpp adds the handheld shell's calls
+#   host:       the system itself; hosts/windows/ adds the handheld shell's calls
 #   glyphs:     the system's fonts          rendezvous: the system's FindWindowW
 #   entry:      entries/windows/winmain.cpp, the resource script compiled by windres
 # The drawing check and the Windows runner are built too, for the Wine comparisons (tests/wine).
 enable_language(RC)
-set(win32 ${PROJECT_SOURCE_DIR}/platform/win32)
-add_library(vantrel_aygshell STATIC ${win32}/aygshell.cpp ${win32}/system_font.cpp)
-target_include_directories(vantrel_aygshell PUBLIC ${win32}/include)
-target_link_libraries(vantrel_aygshell PUBLIC vantrel_basics user32 gdi32)
-# The game names the wide entry points only (LoadStringW, DrawTextW, TEXT("...") as wide).
-target_compile_definitions(vantrel_aygshell PUBLIC UNICODE _UNICODE)
-target_link_libraries(vantrel_platform INTERFACE vantrel_aygshell)
+add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/windows ${CMAKE_BINARY_DIR}/hosts/windows)
 
 add_executable(vantrel WIN32 ${PROJECT_SOURCE_DIR}/entries/windows/winmain.cpp
                              ${PROJECT_SOURCE_DIR}/resources/vantrel.rc)
 target_include_directories(vantrel PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(vantrel PRIVATE vantrel_shell vantrel_display vantrel_input vantrel_game
-                                      vantrel_shell_state)
+target_link_libraries(vantrel PRIVATE vantrel_shell vantrel_display vantrel_input vantrel_game)
 target_link_options(vantrel PRIVATE -municode -static)
 # No manifest declares the program DPI-aware: the system scales its 96-dpi window on denser screens.
 set_target_properties(vantrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -5,7 +5,7 @@
 
 #include <vantrel/host.h>
 #include <vantrel/resources.h>
-#include <vantrel/web_host.h>
+#include "hosts/web/web_host.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# readme_example_test.sh SOURCE_DIR VANTREL: runs the README's headless example as it stands (the
-# program path swapped for the built one, from an empty folder): its outputs land in a temporary
-# folder and nowhere else, the move scores, and the README states the score the run ends with.
+# readme_example_test.sh SOURCE_DIR VANTREL: runs the README's headless example as it stands (its
+# build line left out and the program path swapped for the built one, from an empty folder): its
+# outputs land in a temporary folder and nowhere else, the move scores, the score it prints is
+# the last one traced, and the README states the score the run ends with.
 set -euo pipefail
 source_dir=${1:?usage: readme_example_test.sh SOURCE_DIR VANTREL}
 vantrel=${2:?usage: readme_example_test.sh SOURCE_DIR VANTREL}
@@ -13,7 +14,8 @@ awk '/^### Headless/ { on = 1 } on && /^```sh$/ { grab = 1; next } grab && /^```
      grab { print }' "$source_dir/README.md" >"$work/example.sh"
 grep -q 'build/app/vantrel --headless' "$work/example.sh" ||
   fail "no headless example in the README: $(cat "$work/example.sh")"
-sed -i "s|build/app/vantrel|$vantrel|" "$work/example.sh"
+grep -q '^tools/play.sh ' "$work/example.sh" || fail "the example's first line does not build"
+sed -i -e '/^tools\/play.sh /d' -e "s|build/app/vantrel|$vantrel|" "$work/example.sh"
 
 # work_folder's TMPDIR is $work/tmp.
 mkdir "$work/cwd"
@@ -32,6 +34,8 @@ read -r w h < <(od -An -tu1 -j16 -N8 "$out/game.png" |
 
 score=$(grep -o '"score":[0-9]*' "$out/game.jsonl" | tail -n1 | cut -d: -f2)
 [ "${score:-0}" -gt 0 ] || fail "the example's move does not score"
+grep -qx "\"score\":$score" "$work/run.log" ||
+  fail "the example does not print the score of its last frame, $score: $(cat "$work/run.log")"
 grep -q "score of $score\b" "$source_dir/README.md" ||
   fail "the README does not say the example ends with a score of $score"
 echo "ok: the README's example scores $score, its outputs in $out"

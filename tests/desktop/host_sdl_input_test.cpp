@@ -1,6 +1,6 @@
 // host_sdl_input_test.cpp: the desktop pointer as a stylus (no hover, no pen on the margin, moves
 // only to new pixels, lifts on the border) and the queue that holds input while a move plays.
-#include "hosts/host_sdl_input.h"
+#include "hosts/sdl/window_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // host_sdl_layout_test.cpp: the desktop host's pure parts: the choice of factor, the picture's
 // place in a resized or high-density window, the mapping of pointer positions back to screen
 // pixels, the nearest-neighbour copy, the frame pacing and the key table.
-#include "hosts/host.h"
-#include "hosts/host_sdl_keys.h"
-#include "hosts/host_sdl_layout.h"
+#include <vantrel/host.h>
+
+#include "hosts/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
 

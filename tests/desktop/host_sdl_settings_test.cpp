@@ -1,8 +1,8 @@
 // host_sdl_settings_test.cpp: what the window remembers: the file's lines read and written, a
 // broken or foreign file ignored, the atomic save, where the file lives, and the keys that switch
 // full screen.
-#include "hosts/host_sdl_settings.h"
-#include "hosts/host_sdl_window.h"
+
+#include "hosts/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,10 @@
 // background's, the ink stays inside the label's box, and a factor only repeats pixels.
 #include <windows.h>
 
-#include "hosts/host.h"
-#include "hosts/host_sdl_layout.h"
+#include <vantrel/host.h>
 #include "gdi/gdi_internal.h"
+
+#include "hosts/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh CMAKE BUILD_DIR SOURCE_DIR: `cmake --install` into a fresh prefix puts the
-# program, its desktop entry (starting the installed program, naming the icon) and the committed
-# launcher icons and the AppStream entry in the freedesktop places, both entries validate, and the
-# installed program runs.
+# program, its manual page, its desktop entry (starting the installed program, naming the icon),
+# the committed launcher icons and the AppStream entry in the freedesktop places, both entries
+# validate (the AppStream entry pedantically), and the installed program runs.
 set -euo pipefail
 
 usage="usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR"
@@ -18,6 +18,9 @@ prefix=$work/prefix
 
 [ -x "$prefix/bin/vantrel" ] || fail "no program in bin/"
 "$prefix/bin/vantrel" --version | grep -q '^vantrel ' || fail "the installed program does not run"
+
+cmp -s "$prefix/share/man/man6/vantrel.6" "$source/docs/vantrel.6" ||
+  fail "no manual page docs/vantrel.6 in share/man/man6/"
 
 entry=$prefix/share/applications/vantrel.desktop
 [ -f "$entry" ] || fail "no desktop entry in share/applications/"
@@ -47,9 +50,9 @@ if command -v desktop-file-validate >/dev/null; then
     fail "desktop-file-validate: $(cat "$work/desktop.log")"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1 ||
+  appstreamcli validate --pedantic --no-net "$metainfo" >"$work/metainfo.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/metainfo.log")"
   grep -q "<release version=\"$("$prefix/bin/vantrel" --version | cut -d' ' -f2)\"" "$metainfo" ||
     fail "the AppStream entry has no release for the program's version"
 fi
-echo "ok: installed program, desktop entry, icons and AppStream entry"
+echo "ok: installed program, manual page, desktop entry, icons and AppStream entry"

@@ -15,7 +15,7 @@
 #include "game/moves.h"
 #include "picture.h"
 #include "screen_fixture.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "vantrel/gdi.h"
 
 namespace vantrel::testing {

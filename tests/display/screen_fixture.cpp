@@ -8,7 +8,7 @@
 #include "display/full_repaint.h"
 #include "display/layout.h"
 #include "game/game_state.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "vantrel/gdi.h"
 #include "vantrel/resources.h"
 #include "vantrel/window.h"

@@ -15,7 +15,7 @@
 #include "game/game_state.h"
 #include "input/pen_input.h"
 #include "screen_fixture.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "vantrel/crt.h"
 
 namespace vantrel::testing {

@@ -7,7 +7,7 @@
 
 #include "game/game_state.h"
 
-#include "win/single_instance.h"
+#include "hosts/native/single_instance.h"
 
 #include <vantrel/window.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "hosts/board_keys.h"
+#include "hosts/keys/board_keys.h"
 #include "resources/resource_ids.h"
 #include "shell_run.h"
 #include "win/win_state.h"

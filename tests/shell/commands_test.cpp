@@ -12,7 +12,7 @@
 #include "game/game_state.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "shell_run.h"
 
 using namespace shelltest;

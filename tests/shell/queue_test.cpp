@@ -9,7 +9,7 @@
 #include "display/layout.h"
 #include "game/frame_hooks.h"
 #include "game/game_state.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "shell_run.h"
 
 using namespace shelltest;

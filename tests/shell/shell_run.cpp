@@ -14,7 +14,7 @@
 #include "game/frame_hooks.h"
 #include "game/game_state.h"
 #include "shell/main_window.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 namespace shelltest {
 namespace {

@@ -13,7 +13,7 @@
 #include "display/layout.h"
 #include "game/game_state.h"
 #include "shell/main_window.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "shell_run.h"
 
 using namespace shelltest;

@@ -14,7 +14,7 @@
 #include "game/frame_hooks.h"
 #include "game/game_state.h"
 #include "shell/commands.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "shell_run.h"
 
 using namespace shelltest;

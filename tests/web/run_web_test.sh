@@ -56,8 +56,8 @@ cp -r "$work/page" "$work/page2"
 sed -i 's|<head>|<head>\n<meta name="vantrel-test-build" content="2">|' "$work/page2/index.html"
 files=$(sed -n "s/^var FILES = \[\(.*\)\];$/\1/p" "$work/page/sw.js" | tr -d "' " | tr ',' ';')
 [ -n "$files" ] || { echo "FAILED: $work/page/sw.js lists no files" >&2; exit 1; }
-cmake "-DDIR=$work/page2" "-DFILES=$files" "-DTEMPLATE=$root/web/sw.js.in" \
-  "-DOUTPUT=$work/page2/sw.js" -P "$root/web/make_worker.cmake"
+cmake "-DDIR=$work/page2" "-DFILES=$files" "-DTEMPLATE=$root/hosts/web/page/sw.js.in" \
+  "-DOUTPUT=$work/page2/sw.js" -P "$root/hosts/web/page/make_worker.cmake"
 
 status=0
 for test in web_test phone_test offline_test; do

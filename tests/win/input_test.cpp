@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "win/single_instance.h"
+#include "hosts/native/single_instance.h"
 
 using namespace wintest;
 using K = vantrel::HostEvent::Kind;

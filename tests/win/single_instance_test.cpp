@@ -3,7 +3,7 @@
 // socket left by a crashed run is replaced; private desktops see nothing of each other.
 #include "win_fixture.h"
 
-#include "win/single_instance.h"
+#include "hosts/native/single_instance.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -20,7 +20,7 @@
 #include "display/full_repaint.h"
 #include "game/game_state.h"
 #include "resources/resource_ids.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 #include "drawcheck_surface.h"
 

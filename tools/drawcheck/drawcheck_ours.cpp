@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "vantrel/gdi.h"
 #include "vantrel/host.h"
 #include "vantrel/resources.h"

@@ -2,7 +2,7 @@
 // program's own module, and the back buffer read with GetDIBits.
 #include "drawcheck_surface.h"
 
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 
 namespace drawcheck {
 

@@ -12,7 +12,7 @@
 
 #include "app/events.h"
 #include "shell/main_window.h"
-#include "shell/shell_state.h"
+#include "game/shell_state.h"
 #include "tools/winrunner/feed.h"
 #include "tools/winrunner/seed.h"
 #include "tools/winrunner/watch.h"

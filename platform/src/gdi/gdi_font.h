@@ -1,6 +1,7 @@
 // gdi_font.h: the one face the drawing layer has, at the handheld's small system size, with a
 // glyph cache (gdi_glyph_cache.cpp) over a face source: the system's sans-serif through
-// fontconfig and FreeType (gdi_font.cpp), or the browser's canvas in web builds.
+// fontconfig and FreeType (hosts/native/glyphs_freetype.cpp), or the browser's canvas in web
+// builds (hosts/web/glyphs_canvas.cpp).
 #pragma once
 
 #include <cstddef>

@@ -17,7 +17,7 @@
 
 #include "handles.h"
 #include "win/frame_pacer.h"
-#include "hosts/host.h"
+#include <vantrel/host.h>
 #include "vantrel/window.h"
 
 namespace vantrel::win {

@@ -1,0 +1,394 @@
+// single_instance.cpp: the desktop rendezvous. Each name (user, desktop, class and title) has a
+// lock file and a socket in the private folder. FindWindowW takes the lock: whoever holds it is
+// the one instance, or is about to be, and alone binds the socket, once its window exists. A
+// start that finds the lock taken waits (a bounded time) until the holder listens, then sends it
+// one fixed request. Nothing here is reachable from the network (AF_UNIX only).
+#include "win/input_queue.h"
+#include "hosts/native/single_instance.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <vantrel/utf8.h>
+#include "hosts/native/instance_place.h"
+#include "win/win_state.h"
+
+namespace vantrel::win {
+namespace {
+
+// Stand-ins for other processes' windows: a kind of their own, refused by every window call.
+constexpr auto kProxyKind = static_cast<HandleKind>(15);
+// How long a second start waits for the lock's holder to listen. A holder that never does (it
+// hangs, or cannot bind) still counts as the running copy.
+constexpr auto kFindWait = std::chrono::seconds(5);
+// How long a bring-to-front keeps trying a listener whose backlog is full.
+constexpr auto kFrontWait = std::chrono::seconds(1);
+constexpr auto kRetryPause = std::chrono::milliseconds(5);
+constexpr int kBacklog = 64;
+
+struct Proxy {
+    std::string path;
+};
+
+struct Published {
+    std::uintptr_t window = 0;
+    std::string key;
+    std::string path;
+    std::unique_ptr<InstanceListener> listener;
+};
+
+// One bring-to-front waits for the window system at a time; the rest join it.
+std::atomic<bool> frontPending{false};
+
+struct Rendezvous {
+    pid_t pid = getpid();
+    std::string desktop;              // empty: private to this process
+    std::map<std::string, int> locks; // name -> its lock file, held by this process
+    std::unique_ptr<Published> published;
+    HandleTable<Proxy> proxies{kProxyKind};
+    std::map<std::string, std::uintptr_t> proxyByPath;
+    bool warned = false;
+
+    // A program that ends with its window still published withdraws it on the way out.
+    ~Rendezvous() {
+        AdoptIfForked();
+        if (published) {
+            published->listener.reset();
+            unlink(published->path.c_str());
+        }
+        for (auto& [key, fd] : locks) {
+            close(fd);
+        }
+    }
+
+    // In a forked copy the locks, the listener and the socket stay the parent's.
+    void AdoptIfForked() {
+        if (pid == getpid()) {
+            return;
+        }
+        pid = getpid();
+        for (auto& [key, fd] : locks) {
+            close(fd); // the parent's descriptor keeps the lock
+        }
+        locks.clear();
+        if (published) {
+            InstanceListener::Abandon(std::move(published->listener));
+            published.reset();
+        }
+    }
+};
+
+Rendezvous& R() {
+    static Rendezvous r;
+    r.AdoptIfForked();
+    return r;
+}
+
+// Why single instance is off, once a process, then going on alone.
+void Warn(const std::string& problem) {
+    Rendezvous& r = R();
+    if (!r.warned) {
+        r.warned = true;
+        std::fprintf(stderr, "vantrel: running without single instance: %s\n", problem.c_str());
+    }
+}
+
+std::uint64_t Fnv1a(const std::string& s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h = (h ^ c) * 1099511628211ull;
+    }
+    return h;
+}
+
+struct Names {
+    std::string key;    // "vantrel-<hash>"
+    std::string lock;   // its lock file
+    std::string socket; // its socket
+};
+
+// The name's files; false (said once) when no safe folder can be had. The name the user types
+// is hashed, never used as a path.
+bool NamesFor(const std::u16string& className, const std::u16string& title, Names& names) {
+    Rendezvous& r = R();
+    if (r.desktop.empty()) {
+        return false;
+    }
+    InstancePlace place = FindInstancePlace();
+    if (place.folder.empty()) {
+        Warn(place.problem);
+        return false;
+    }
+    std::string key = r.desktop + '\0' + Utf8FromUtf16(className) + '\0' + Utf8FromUtf16(title);
+    char hashed[32];
+    std::snprintf(hashed, sizeof(hashed), "vantrel-%016llx",
+                  static_cast<unsigned long long>(Fnv1a(key)));
+    names.key = hashed;
+    names.lock = place.folder + "/" + names.key + ".lock";
+    names.socket = place.folder + "/" + names.key + ".sock";
+    return true;
+}
+
+bool MakeAddress(const std::string& path, sockaddr_un& addr) {
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(addr.sun_path)) {
+        return false;
+    }
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+// Connects without waiting; -1 with errno set when nobody listens there (or its backlog is full).
+int ConnectTo(const std::string& path) {
+    sockaddr_un addr;
+    if (!MakeAddress(path, addr)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
+enum class Lock { Taken, HeldElsewhere, Failed };
+
+// Takes the name's lock without waiting; the lock goes with the process if it ends.
+Lock TakeLock(const Names& names) {
+    Rendezvous& r = R();
+    if (r.locks.count(names.key) != 0) {
+        return Lock::Taken;
+    }
+    int fd = open(names.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Warn(names.lock + " cannot be opened (" + std::strerror(errno) + ")");
+        return Lock::Failed;
+    }
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        if (e == EINTR) {
+            continue;
+        }
+        close(fd);
+        if (e == EWOULDBLOCK) {
+            return Lock::HeldElsewhere;
+        }
+        Warn(names.lock + " cannot be locked (" + std::strerror(e) + ")");
+        return Lock::Failed;
+    }
+    r.locks[names.key] = fd;
+    return Lock::Taken;
+}
+
+void DropLock(const std::string& key) {
+    Rendezvous& r = R();
+    auto it = r.locks.find(key);
+    if (it != r.locks.end()) {
+        close(it->second);
+        r.locks.erase(it);
+    }
+}
+
+// Only the lock's holder gets here, so whatever sits at the socket's name (in a folder of this
+// user's alone) is a leftover of this user's own: it goes, and the socket takes its place.
+int BindListener(const std::string& path) {
+    sockaddr_un addr;
+    if (!MakeAddress(path, addr)) {
+        Warn(path + " is too long a path for a socket");
+        return -1;
+    }
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        unlink(path.c_str());
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        Warn(std::string("cannot make a socket (") + std::strerror(errno) + ")");
+        return -1;
+    }
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        listen(fd, kBacklog) != 0) {
+        Warn(path + " cannot be listened on (" + std::strerror(errno) + ")");
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+HWND ProxyFor(const std::string& path) {
+    Rendezvous& r = R();
+    auto it = r.proxyByPath.find(path);
+    if (it != r.proxyByPath.end() && r.proxies.Find(it->second) != nullptr) {
+        return AsHwnd(it->second);
+    }
+    std::uintptr_t h = r.proxies.Add(std::make_unique<Proxy>(Proxy{path}));
+    if (h == 0) {
+        return nullptr;
+    }
+    r.proxyByPath[path] = h;
+    return AsHwnd(h);
+}
+
+} // namespace
+
+void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16string& title) {
+    Rendezvous& r = R();
+    Names names;
+    if (r.published || !NamesFor(className, title, names)) {
+        return; // one window a process: the main window
+    }
+    // A window made without a find first takes the name now, if it is free.
+    if (TakeLock(names) != Lock::Taken) {
+        return;
+    }
+    for (auto it = r.locks.begin(); it != r.locks.end();) {
+        if (it->first != names.key) {
+            close(it->second); // names found free for windows never made
+            it = r.locks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // If no socket can be had the lock stays held: the name is still taken, so a second start
+    // waits and then ends rather than making a second window.
+    int fd = BindListener(names.socket);
+    if (fd < 0) {
+        return;
+    }
+    Host* host = &TheHost();
+    auto listener = InstanceListener::Start(fd, geteuid(), [host] {
+        if (!frontPending.exchange(true)) {
+            HostEvent e;
+            e.kind = HostEvent::Kind::BringToFront;
+            QueueInput(e);
+            host->Wake();
+        }
+    });
+    if (!listener) {
+        unlink(names.socket.c_str());
+        Warn("cannot start the single-instance listener");
+        return;
+    }
+    auto p = std::make_unique<Published>();
+    p->window = HandleValue(hwnd);
+    p->key = names.key;
+    p->path = names.socket;
+    p->listener = std::move(listener);
+    r.published = std::move(p);
+}
+
+void WithdrawWindow(HWND hwnd) {
+    Rendezvous& r = R();
+    if (!r.published || r.published->window != HandleValue(hwnd)) {
+        return;
+    }
+    r.published->listener.reset();
+    // The socket goes before the lock, so the next holder never meets it.
+    unlink(r.published->path.c_str());
+    std::string key = r.published->key;
+    r.published.reset();
+    DropLock(key);
+    frontPending = false;
+}
+
+HWND FindPublishedWindow(const std::u16string& className, const std::u16string& title) {
+    Names names;
+    if (!NamesFor(className, title, names)) {
+        return nullptr;
+    }
+    auto deadline = std::chrono::steady_clock::now() + kFindWait;
+    for (;;) {
+        switch (TakeLock(names)) {
+        case Lock::Taken: // the first: no window anywhere, and none can appear until ours
+        case Lock::Failed:
+            return nullptr;
+        case Lock::HeldElsewhere:
+            break;
+        }
+        int fd = ConnectTo(names.socket);
+        if (fd >= 0) {
+            close(fd); // a connection that says nothing is dropped by the listener
+            return ProxyFor(names.socket);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return ProxyFor(names.socket);
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+bool BringPublishedToFront(HWND proxy) {
+    const Proxy* p = R().proxies.Find(HandleValue(proxy));
+    if (p == nullptr) {
+        return false;
+    }
+    auto deadline = std::chrono::steady_clock::now() + kFrontWait;
+    int fd = -1;
+    while ((fd = ConnectTo(p->path)) < 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    // A fresh, empty socket buffer takes the short request whole.
+    ssize_t n = send(fd, kBringToFrontRequest, kBringToFrontRequestSize, MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    close(fd);
+    return n == static_cast<ssize_t>(kBringToFrontRequestSize);
+}
+
+void TakeFrontRequest() {
+    frontPending = false;
+}
+
+void ForgetFoundNames() {
+    Rendezvous& r = R();
+    for (auto it = r.locks.begin(); it != r.locks.end();) {
+        if (!r.published || it->first != r.published->key) {
+            close(it->second);
+            it = r.locks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::string RendezvousPath(const std::u16string& className, const std::u16string& title) {
+    Names names;
+    return NamesFor(className, title, names) ? names.socket : std::string();
+}
+
+} // namespace vantrel::win
+
+namespace vantrel {
+
+void SetDesktopName(const std::string& name) {
+    win::Rendezvous& r = win::R();
+    if (r.desktop != name) {
+        win::ForgetFoundNames();
+    }
+    r.desktop = name;
+}
+
+} // namespace vantrel

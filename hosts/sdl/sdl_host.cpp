@@ -1,0 +1,530 @@
+// sdl_host.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
+// mouse button as the stylus, keys as virtual keys; the window system paces the frames. Also how
+// it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland, never
+// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous) and
+// the table from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
+// window's parts (sdl_window.cpp, window_model.cpp); of the window system above it nothing.
+#include "hosts/sdl/sdl_host.h"
+
+#include <vantrel/notice.h>
+#include <vantrel/utf8.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vantrel::sdl {
+
+// ---- Starting the video
+
+namespace {
+
+// Which desktop the window lives on, so that the window system's single-instance rendezvous
+// finds copies on the same display and no others: the driver and its display, without an
+// X screen number (":0.0" and ":0" are one desktop).
+std::string DesktopName(const char* driver) {
+    std::string name = driver != nullptr ? driver : "";
+    const char* display = nullptr;
+    if (name == "x11") {
+        display = std::getenv("DISPLAY");
+    } else if (name == "wayland") {
+        display = std::getenv("WAYLAND_DISPLAY");
+        if (display == nullptr || *display == 0) {
+            display = "wayland-0";
+        }
+    }
+    std::string where = display != nullptr ? display : "";
+    if (name == "x11") {
+        std::size_t colon = where.rfind(':');
+        std::size_t dot = where.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon != std::string::npos && dot != std::string::npos) {
+            where.resize(dot);
+        }
+    }
+    return "sdl-" + name + ":" + where;
+}
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+}
+
+} // namespace
+
+bool StartVideo(std::string& error, std::string& desktop, bool& started) {
+    // The lean path: the window's own framebuffer, no OpenGL context (a quarter of the start-up
+    // time and a tenth of the memory under Mesa).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Closing the window is the game's WM_CLOSE to handle, not a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A puzzle left on screen must not keep the desktop awake or out of compositing.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SDL would otherwise fall back to a driver that draws nowhere (or print its probes' noise)
+    // and a player would wait for a window that never comes. A driver named outright in
+    // SDL_VIDEODRIVER (kmsdrm on a console, offscreen for experiments) is taken at its word.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = driver != nullptr && *driver != 0;
+    if (!chosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+        error = "no desktop display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
+    if (!chosen) {
+        // Only the desktops that are there: no probing of the others, no fallback.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, !HasEnv("WAYLAND_DISPLAY") ? "x11"
+                                          : !HasEnv("DISPLAY")       ? "wayland"
+                                                                     : "x11,wayland");
+    }
+    // The game takes keys, never text, so its input method needs no table of compose sequences:
+    // reading the locale's (thousands of lines, a character at a time) was half of SDL's start.
+    // One the user names is still read; nothing started later inherits the empty one.
+    const bool composeNamed = HasEnv("XCOMPOSEFILE");
+    if (!composeNamed) {
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    const bool init = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!composeNamed) {
+        unsetenv("XCOMPOSEFILE");
+    }
+    if (!init) {
+        error = std::string("no desktop display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    started = true;
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!chosen && current != nullptr &&
+        (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
+        error = std::string("no desktop display to open a window on (only SDL's ") + current +
+                " driver started)";
+        return false;
+    }
+    desktop = DesktopName(current);
+    return true;
+}
+
+// ---- Keys
+
+unsigned VirtualKeyFor(SDL_Keycode key) {
+    // Letters by meaning, as the virtual key of a layout's letter is that letter in capitals.
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 0x41u + static_cast<unsigned>(key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return 0x30u + static_cast<unsigned>(key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return 0x70u + static_cast<unsigned>(key - SDLK_F1);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return 0x61u + static_cast<unsigned>(key - SDLK_KP_1);
+    }
+    switch (key) {
+    case SDLK_BACKSPACE:
+        return 0x08; // VK_BACK
+    case SDLK_TAB:
+        return 0x09;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 0x0D;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 0x12; // VK_MENU
+    case SDLK_PAUSE:
+        return 0x13;
+    case SDLK_CAPSLOCK:
+        return 0x14;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    case SDLK_SPACE:
+        return 0x20;
+    case SDLK_PAGEUP:
+        return 0x21;
+    case SDLK_PAGEDOWN:
+        return 0x22;
+    case SDLK_END:
+        return 0x23;
+    case SDLK_HOME:
+        return 0x24;
+    case SDLK_LEFT:
+        return 0x25;
+    case SDLK_UP:
+        return 0x26;
+    case SDLK_RIGHT:
+        return 0x27;
+    case SDLK_DOWN:
+        return 0x28;
+    case SDLK_INSERT:
+        return 0x2D;
+    case SDLK_DELETE:
+        return 0x2E;
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_KP_MULTIPLY:
+        return 0x6A;
+    case SDLK_KP_PLUS:
+        return 0x6B;
+    case SDLK_KP_MINUS:
+        return 0x6D;
+    case SDLK_KP_PERIOD:
+        return 0x6E;
+    case SDLK_KP_DIVIDE:
+        return 0x6F;
+    default:
+        return 0;
+    }
+}
+
+bool KeyEventFor(const SDL_KeyboardEvent& key, HostEvent& event) {
+    const unsigned code = VirtualKeyFor(key.keysym.sym);
+    if (code == 0) {
+        return false;
+    }
+    event.kind = key.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+    event.virtualKey = code;
+    event.control = (key.keysym.mod & KMOD_CTRL) != 0;
+    event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    event.alt = (key.keysym.mod & KMOD_ALT) != 0;
+    return true;
+}
+
+} // namespace vantrel::sdl
+
+namespace vantrel {
+
+// ---- The host
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using sdl::PixelRect;
+
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+class SdlHost final : public Host {
+  public:
+    explicit SdlHost(const SdlHostOptions& options) : options_(options) {}
+
+    ~SdlHost() override {
+        Close();
+        if (videoStarted_) {
+            SDL_Quit();
+        }
+    }
+
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    bool Start(std::string& error) {
+        std::string desktop;
+        if (!sdl::StartVideo(error, desktop, videoStarted_)) {
+            return false;
+        }
+        SDL_StopTextInput();
+        desktop_ = desktop;
+        wakeEvent_ = SDL_RegisterEvents(1);
+        if (wakeEvent_ == static_cast<Uint32>(-1)) {
+            wakeEvent_ = SDL_USEREVENT; // none left to register: the first is ours anyway
+        }
+        return true;
+    }
+
+    // The display was reached in Start; the window itself waits for the first frame, so a start
+    // that ends early (another copy runs) makes no window at all.
+    bool Open(std::string& error) override {
+        if (closed_) {
+            return Fail(error, "the desktop window was already closed");
+        }
+        if (!videoStarted_) {
+            return Fail(error, "no desktop display");
+        }
+        return true;
+    }
+
+    void SetTitle(const std::u16string& title) override {
+        title_ = Utf8FromUtf16(title);
+        if (window_ != nullptr) {
+            SDL_SetWindowTitle(window_, title_.c_str());
+        }
+    }
+
+    // An unusable picture leaves the icon the window had.
+    void SetIcon(int width, int height, const std::uint32_t* argb) override {
+        if (sdl::IconPixels icon = sdl::ScaledIcon(width, height, argb); !icon.argb.empty()) {
+            icon_ = std::move(icon);
+            sdl::ApplyIcon(window_, icon_);
+        }
+    }
+
+    // Also where the window stays alive: a resize or an expose is repaired here, even while a
+    // move plays (the window system waits here while it holds each frame).
+    bool WaitInput(HostEvent& event, double deadlineMs) override {
+        if (pendingClose_) {
+            pendingClose_ = false;
+            event = HostEvent{};
+            event.kind = HostEvent::Kind::Close;
+            return true;
+        }
+        for (;;) {
+            if (!videoStarted_) {
+                return false;
+            }
+            SDL_Event e;
+            int got = 0;
+            if (deadlineMs == kNoDeadline) {
+                got = SDL_WaitEvent(&e);
+                if (got == 0) {
+                    return false; // SDL itself failed; waiting again would only spin
+                }
+            } else if (double left = MsUntil(deadlineMs, PreciseNowMs()); left > 2) {
+                // SDL waits in whole milliseconds, and may wake a little late: the last of the
+                // wait is a precise sleep below.
+                got = SDL_WaitEventTimeout(&e, static_cast<int>(left) - 1);
+            } else {
+                got = SDL_PollEvent(&e);
+                if (got == 0 && left > 0) {
+                    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+                }
+            }
+            bool have = got != 0 && Handle(e, event);
+            if (deadlineMs == kNoDeadline) {
+                RepairWindow(); // while a frame is held, its Present repairs the whole window
+            }
+            if (have) {
+                return true;
+            }
+            if (deadlineMs != kNoDeadline && MsUntil(deadlineMs, PreciseNowMs()) <= 0) {
+                return false;
+            }
+        }
+    }
+
+    void Present(const std::uint32_t* pixels, int stride, const RECT& changed) override {
+        if (closed_ || pixels == nullptr || !MakeWindow()) {
+            return;
+        }
+        // The window system's screen, which stays put: repairs after a resize or an expose are
+        // made from it. Its rows lie kScreenWidth apart, as the scaling reads them.
+        if (stride != kScreenWidth) {
+            return;
+        }
+        screen_ = pixels;
+        PixelRect dirty =
+            Intersect(PixelRect{changed.left, changed.top, changed.right, changed.bottom},
+                      PixelRect{0, 0, kScreenWidth, kScreenHeight});
+        if (!shown_) {
+            SDL_ShowWindow(window_);
+            shown_ = true;
+            state_.Attach(window_);
+            target_.NeedsWhole();
+        }
+        target_.Show(screen_, dirty);
+        frameLog_.Presented();
+    }
+
+    std::uint32_t NowMs() override {
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(SteadyMs()));
+    }
+
+    double FramePeriodMs() override { return options_.frameMs; }
+
+    // The video driver and its display: programs on the same one share the rendezvous.
+    std::string DesktopName() override { return desktop_; }
+
+    // Escape leaves full screen unless a dialog is up to take it (it cancels the dialog then).
+    bool KeepsKey(const HostEvent& key, bool dialogUp) override {
+        return key.virtualKey == sdl::VirtualKeyFor(SDLK_ESCAPE) &&
+               state_.TakeEscape(key.kind == HostEvent::Kind::KeyDown, dialogUp);
+    }
+
+    // NowMs with its fraction.
+    double PreciseNowMs() {
+        double steady = SteadyMs();
+        auto whole = static_cast<std::uint64_t>(steady);
+        return static_cast<double>(static_cast<std::uint32_t>(whole)) +
+               (steady - static_cast<double>(whole));
+    }
+
+    void BringToFront() override {
+        if (window_ == nullptr) {
+            return;
+        }
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+            SDL_RestoreWindow(window_);
+        }
+        SDL_RaiseWindow(window_);
+    }
+
+    void Close() override {
+        state_.Closing(target_.Layout().factor);
+        {
+            std::lock_guard<std::mutex> lock(postMutex_);
+            closed_ = true;
+        }
+        target_.Release();
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    }
+
+    // Any thread: wakes the thread that waits in WaitInput. The caller stops waking before the
+    // host is destroyed.
+    void Wake() override {
+        {
+            std::lock_guard<std::mutex> lock(postMutex_);
+            if (closed_ || !videoStarted_) {
+                return;
+            }
+        }
+        SDL_Event wake;
+        SDL_zero(wake);
+        wake.type = wakeEvent_;
+        SDL_PushEvent(&wake);
+    }
+
+  private:
+    // Present calls this for the first frame. Without a window the game cannot be seen or played:
+    // say so once and close the program, as a player closing the window would.
+    bool MakeWindow() {
+        if (window_ != nullptr) {
+            return true;
+        }
+        if (closed_ || !videoStarted_ || windowFailed_) {
+            return false;
+        }
+        const sdl::WindowPlacement place = state_.Choose(options_.scale);
+        // Hidden while its icon and limits are set, then shown with the first frame.
+        window_ =
+            SDL_CreateWindow(title_.c_str(), place.x, place.y, kScreenWidth * place.scale,
+                             kScreenHeight * place.scale,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            windowFailed_ = true;
+            Notice(std::string("cannot make the desktop window (") + SDL_GetError() + ")");
+            pendingClose_ = true;
+            return false;
+        }
+        windowId_ = SDL_GetWindowID(window_);
+        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+        sdl::ApplyIcon(window_, icon_);
+        target_.Attach(window_);
+        return true;
+    }
+
+    bool Fail(std::string& error, const std::string& reason) {
+        error = reason;
+        return false;
+    }
+
+    // One desktop event: true, with `event` filled in, when it is input for the window system.
+    bool Handle(const SDL_Event& e, HostEvent& event) {
+        event = HostEvent{};
+        switch (e.type) {
+        case SDL_QUIT: // a signal (Ctrl+C in the terminal): leave as if the window was closed
+            event.kind = HostEvent::Kind::Close;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != windowId_) {
+                return false;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                event.kind = HostEvent::Kind::Close;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                target_.Resized(); // later pen positions already use the new size
+                state_.Track(target_.Layout().factor);
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                state_.Track(target_.Layout().factor);
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                target_.NeedsWhole();
+            }
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            return e.button.button == SDL_BUTTON_LEFT &&
+                   stylus_.Press(target_.Layout(), e.button.x, e.button.y, event);
+        case SDL_MOUSEMOTION:
+            return stylus_.Motion(target_.Layout(), e.motion.x, e.motion.y, event);
+        case SDL_MOUSEBUTTONUP:
+            return e.button.button == SDL_BUTTON_LEFT &&
+                   stylus_.Release(target_.Layout(), e.button.x, e.button.y, event);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (window_ != nullptr && state_.TakeF11(e.key, target_.Layout().factor)) {
+                return false;
+            }
+            return sdl::KeyEventFor(e.key, event);
+        default:
+            if (e.type == wakeEvent_) {
+                event.kind = HostEvent::Kind::Wake;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    // Idle repaint after a resize or an expose: the last frame again, without pacing.
+    void RepairWindow() {
+        if (shown_ && window_ != nullptr && screen_ != nullptr && target_.NeedsRepair()) {
+            target_.Show(screen_, PixelRect{});
+        }
+    }
+
+    SdlHostOptions options_;
+    const std::uint32_t* screen_ = nullptr; // the window system's screen, for repairs
+    sdl::IconPixels icon_; // the window class's, for when the launcher icon cannot be read
+    std::string title_;
+    sdl::FrameLog frameLog_;
+
+    bool videoStarted_ = false;
+    std::string desktop_;
+    Uint32 wakeEvent_ = 0;
+    SDL_Window* window_ = nullptr;
+    Uint32 windowId_ = 0;
+    sdl::WindowTarget target_;
+    bool shown_ = false;
+    bool windowFailed_ = false;
+    sdl::WindowState state_; // its factor and place, remembered; full screen
+
+    sdl::Stylus stylus_;
+    bool pendingClose_ = false; // the window could not be made: the next wait closes the game
+
+    std::mutex postMutex_;
+    bool closed_ = false; // guarded by postMutex_ for Wake; written only by the owning thread
+};
+
+} // namespace
+
+std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error) {
+    if (options.scale < 0 || options.scale > kMaxScale) {
+        error = "the scale must be a whole number from 1 to " + std::to_string(kMaxScale) +
+                " (or 0 to fit the display)";
+        return nullptr;
+    }
+    if (!(options.frameMs >= 0 && options.frameMs <= kMaxFrameMs)) {
+        error = "the frame period must be from 0 to " + std::to_string(kMaxFrameMs) + " ms";
+        return nullptr;
+    }
+    auto host = std::make_unique<SdlHost>(options);
+    if (!host->Start(error)) {
+        return nullptr;
+    }
+    return host;
+}
+
+} // namespace vantrel
