@@ -102,12 +102,9 @@ class Host {
     // as if the host had reported it then. Hosts with no keys of their own keep none.
     virtual bool KeepsKey(const HostEvent& key, const KeyScene& scene,
                           std::vector<HostEvent>& standIns) {
-        (void)standIns;
-        return KeepsKey(key, scene.dialogUp);
-    }
-    virtual bool KeepsKey(const HostEvent& key, bool dialogUp) {
         (void)key;
-        (void)dialogUp;
+        (void)scene;
+        (void)standIns;
         return false;
     }
     virtual void BringToFront() = 0;
