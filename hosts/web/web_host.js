@@ -18,6 +18,11 @@ var LibraryVantrelWeb = {
         pen: null,     // the pointer of the stroke in progress
         ended: false,
         firstPictureMs: -1,
+        ring: null,      // the focus ring's overlay, once made, and the cell it is on
+        ringCell: null,
+        pads: {},        // the game controllers seen, by index: what each holds down
+        padsConnected: false,
+        padTimer: null,
         presents: 0,
         lastPresentMs: -1,
 
@@ -115,7 +120,7 @@ var LibraryVantrelWeb = {
             }
             var named = {
                 Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, Escape: 27, Space: 32,
-                ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40
+                ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, F10: 121
             };
             return named[code] || 0;
         },
@@ -133,9 +138,166 @@ var LibraryVantrelWeb = {
             if (event.ctrlKey && !event.altKey && !event.metaKey && (key === 65 || key === 81)) {
                 event.preventDefault();
             }
+            // F10 opens the game's menu, not the browser's.
+            if (key === 121 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+                event.preventDefault();
+            }
             VantrelWeb.push([down ? VantrelWeb.KEY_DOWN : VantrelWeb.KEY_UP, 0, 0, key,
                              event.ctrlKey ? 1 : 0, event.shiftKey ? 1 : 0,
                              event.altKey ? 1 : 0]);
+        },
+
+        // The focus ring of the board's keys: an overlay the size of the canvas (the screen's
+        // 240 x 322 pixels, whatever its scale), so the ring is two screen pixels wide, in dashes
+        // two long, white beside black, as the desktop draws it. The canvas is never drawn on.
+        showRing: function(shown, left, top) {
+            var w = VantrelWeb;
+            if (w.ring === null) {
+                if (!shown) {
+                    return;
+                }
+                var ns = 'http://www.w3.org/2000/svg';
+                var svg = document.createElementNS(ns, 'svg');
+                svg.setAttribute('id', 'focus-ring');
+                svg.setAttribute('viewBox', '0 0 ' + w.width + ' ' + w.height);
+                svg.setAttribute('preserveAspectRatio', 'none');
+                svg.setAttribute('aria-hidden', 'true');
+                svg.style.cssText = 'position:fixed;pointer-events:none;shape-rendering:crispEdges';
+                var g = document.createElementNS(ns, 'g');
+                // Outer and inner band, each white and black dashes in turn, out of step.
+                [[0.5, 29, '#fff', 0], [0.5, 29, '#000', 2], [1.5, 27, '#fff', 2],
+                 [1.5, 27, '#000', 0]].forEach(function(band) {
+                    var r = document.createElementNS(ns, 'rect');
+                    r.setAttribute('x', band[0]);
+                    r.setAttribute('y', band[0]);
+                    r.setAttribute('width', band[1]);
+                    r.setAttribute('height', band[1]);
+                    r.setAttribute('fill', 'none');
+                    r.setAttribute('stroke', band[2]);
+                    r.setAttribute('stroke-width', '1');
+                    r.setAttribute('stroke-dasharray', '2 2');
+                    r.setAttribute('stroke-dashoffset', band[3]);
+                    g.appendChild(r);
+                });
+                svg.appendChild(g);
+                document.body.appendChild(svg);
+                w.ring = svg;
+                window.addEventListener('resize', w.placeRing);
+                if (window.visualViewport) {
+                    window.visualViewport.addEventListener('resize', w.placeRing);
+                }
+            }
+            w.ringCell = shown ? {x: left, y: top} : null;
+            w.ring.firstChild.setAttribute('transform', 'translate(' + left + ' ' + top + ')');
+            w.placeRing();
+        },
+
+        // Over the canvas wherever the page has fitted it (read after its own resize handler).
+        placeRing: function() {
+            var w = VantrelWeb;
+            if (w.ring === null) {
+                return;
+            }
+            if (w.ringCell === null || w.ended) {
+                w.ring.style.display = 'none';
+                return;
+            }
+            requestAnimationFrame(function() {
+                var box = w.canvas.getBoundingClientRect();
+                var s = w.ring.style;
+                s.left = box.left + 'px';
+                s.top = box.top + 'px';
+                s.width = box.width + 'px';
+                s.height = box.height + 'px';
+                s.display = w.ringCell === null || w.ended ? 'none' : 'block';
+            });
+        },
+
+        // The game controllers through the Gamepad API, as keys: the d-pad and the left stick
+        // are the arrows, A (button 0) Return, B (1) Escape, Start (9) F10, and a shoulder button
+        // held (4, 5) makes the arrows Shift's. The API has no events for buttons, so it is read
+        // on every frame the page draws and every wait of the program; while the program waits
+        // idle with a controller connected, ten times a second, and never with none.
+        pollPads: function() {
+            var w = VantrelWeb;
+            if (w.ended || !navigator.getGamepads) {
+                return;
+            }
+            var list = navigator.getGamepads() || [];
+            var seen = {};
+            for (var i = 0; i < list.length; ++i) {
+                var pad = list[i];
+                if (!pad || !pad.connected) {
+                    continue;
+                }
+                seen[pad.index] = true;
+                var state = w.pads[pad.index] || (w.pads[pad.index] = {held: {}, x: 0, y: 0});
+                var pressed = function(b) {
+                    return b < pad.buttons.length && pad.buttons[b].pressed;
+                };
+                state.x = w.lean(pad.axes[0], state.x);
+                state.y = w.lean(pad.axes[1], state.y);
+                var shift = pressed(4) || pressed(5);
+                var want = {13: pressed(0), 27: pressed(1), 121: pressed(9),
+                            38: pressed(12) || state.y < 0, 40: pressed(13) || state.y > 0,
+                            37: pressed(14) || state.x < 0, 39: pressed(15) || state.x > 0};
+                for (var key in want) {
+                    w.padKey(state, Number(key), want[key], shift);
+                }
+            }
+            for (var index in w.pads) {
+                if (!seen[index]) {
+                    for (var held in w.pads[index].held) {
+                        w.padKey(w.pads[index], Number(held), false, false);
+                    }
+                    delete w.pads[index];
+                }
+            }
+        },
+
+        // A stick's way, -1, 0 or 1: past half way it presses, under a quarter it lets go.
+        lean: function(value, was) {
+            if (typeof value !== 'number') {
+                return 0;
+            }
+            if (value <= -0.5) {
+                return -1;
+            }
+            if (value >= 0.5) {
+                return 1;
+            }
+            return Math.abs(value) < 0.25 ? 0 : was;
+        },
+
+        padKey: function(state, key, down, shift) {
+            if (!!state.held[key] === down) {
+                return;
+            }
+            if (down) {
+                state.held[key] = true;
+            } else {
+                delete state.held[key];
+            }
+            VantrelWeb.push([down ? VantrelWeb.KEY_DOWN : VantrelWeb.KEY_UP, 0, 0, key, 0,
+                             shift ? 1 : 0, 0]);
+        },
+
+        // The idle reading: only while the program waits for input with a controller there and
+        // the page visible; any wake of the program ends it (its waits read the pads themselves).
+        idlePads: function() {
+            var w = VantrelWeb;
+            if (w.padTimer !== null) {
+                clearTimeout(w.padTimer);
+                w.padTimer = null;
+            }
+            if (!w.idle || !w.padsConnected || w.ended || document.hidden) {
+                return;
+            }
+            w.padTimer = setTimeout(function() {
+                w.padTimer = null;
+                w.pollPads();
+                w.idlePads();
+            }, 100);
         },
 
         announce: function(name, detail) {
@@ -170,6 +332,17 @@ var LibraryVantrelWeb = {
         canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
         window.addEventListener('keydown', function(event) { w.onKey(true, event); });
         window.addEventListener('keyup', function(event) { w.onKey(false, event); });
+        var padsChanged = function() {
+            var list = navigator.getGamepads ? (navigator.getGamepads() || []) : [];
+            w.padsConnected = Array.prototype.some.call(list, function(p) {
+                return p && p.connected;
+            });
+            w.pollPads();
+            w.idlePads();
+        };
+        window.addEventListener('gamepadconnected', padsChanged);
+        window.addEventListener('gamepaddisconnected', padsChanged);
+        document.addEventListener('visibilitychange', function() { w.idlePads(); });
         // For tests and tools: whether the program has caught up with its input.
         Module['vantrelStatus'] = function() {
             // unreleased: queued presses with no release queued after them (at most the press of
@@ -178,7 +351,7 @@ var LibraryVantrelWeb = {
                              (_vantrel_web_backlog(2) !== 0 && w.pen === null ? 1 : 0);
             return {idle: w.idle, queued: _vantrel_web_backlog(0), ended: w.ended,
                     presents: w.presents, lastPresentMs: w.lastPresentMs, unreleased: unreleased,
-                    maxQueued: _vantrel_web_backlog(3)};
+                    maxQueued: _vantrel_web_backlog(3), ring: w.ringCell};
         };
         return 1;
     },
@@ -191,6 +364,10 @@ var LibraryVantrelWeb = {
             VantrelWeb.idle = ms < 0;
             if (ms >= 0) {
                 waiting.timer = safeSetTimeout(function() { VantrelWeb.resume(waiting); }, ms);
+            }
+            if (VantrelWeb.padsConnected) {
+                VantrelWeb.pollPads();
+                VantrelWeb.idlePads();
             }
         });
     },
@@ -205,12 +382,20 @@ var LibraryVantrelWeb = {
         w.image.data.set(HEAPU8.subarray(rgba + top * stride, rgba + bottom * stride),
                          top * stride);
         w.context.putImageData(w.image, 0, 0, left, top, right - left, bottom - top);
+        if (w.padsConnected) {
+            w.pollPads();
+        }
         ++w.presents;
         w.lastPresentMs = performance.now();
         if (w.firstPictureMs < 0) {
             w.firstPictureMs = performance.now();
             w.announce('vantrel:firstpicture', {ms: w.firstPictureMs});
         }
+    },
+
+    vantrel_web_ring__deps: ['$VantrelWeb'],
+    vantrel_web_ring: function(shown, left, top) {
+        VantrelWeb.showRing(shown !== 0, left, top);
     },
 
     vantrel_web_set_title: function(text) {
@@ -265,6 +450,8 @@ var LibraryVantrelWeb = {
         var w = VantrelWeb;
         w.ended = true;
         w.pen = null;
+        w.placeRing();
+        w.idlePads();
         w.announce('vantrel:ended', {exitCode: exitCode});
     }
 };
