@@ -1,7 +1,8 @@
 // runner.cpp: the feed of the headless runner. Each call of the feed is a moment when the queue
 // is empty and no repaint is pending: it notes the screen for --png, traces the next event and
 // hands it to the window system. Every stylus event is routed as a player's pen is, so while a
-// box or a menu is up it goes where the pen would.
+// box or a menu is up it goes where the pen would; a press while the stylus is down lifts it
+// first.
 #include "app/runner.h"
 
 #include <chrono>
@@ -27,7 +28,9 @@ struct Feeder {
     std::size_t next = 0;
     bool secondPending = false; // the key-up of a key, the pen-up of a tap on Done
     HostEvent second;
-    POINT stylus{0, 0}; // where the stylus last was, in screen pixels
+    POINT stylus{0, 0};  // where the stylus last was, in screen pixels
+    bool held = false;   // pressed and not yet lifted
+    bool traced = false; // the next event's line is in the trace (it waits for a lift first)
     bool waiting = false;
     std::chrono::steady_clock::time_point deadline;
     int frontsUsed = 0;
@@ -100,11 +103,31 @@ bool Feed(Feeder& f, HostEvent& out) {
         out.kind = HostEvent::Kind::Wake;
         return true;
     }
-    ++f.next;
-    TraceEvent(s);
-    // What the event hands the window system stands in its row of the events table.
     const EventForm& form = FormOf(s.kind);
+    if (!f.traced) {
+        TraceEvent(s);
+        f.traced = true;
+    }
+    if (form.input == HostEvent::Kind::PenDown && f.held) {
+        // A press while the stylus is down: it is lifted where it last was first, at a moment
+        // of its own, and pressed at the next.
+        f.held = false;
+        out = HostEvent();
+        out.kind = HostEvent::Kind::PenUp;
+        out.x = f.stylus.x;
+        out.y = f.stylus.y;
+        return true;
+    }
+    ++f.next;
+    f.traced = false;
     out = HostEvent();
+    if (s.kind == ScriptEvent::Kind::Command && f.held) {
+        // A command comes as the menu's would, and the stylus cannot reach the menu while it
+        // holds a stroke (nor does an accelerator give one then): dropped, as under a box.
+        out.kind = HostEvent::Kind::Wake;
+        return true;
+    }
+    // What the event hands the window system stands in its row of the events table.
     out.kind = form.input;
     out.message = form.message;
     out.wParam = form.operand == Operand::Number ? s.value : form.wParam;
@@ -117,6 +140,8 @@ bool Feed(Feeder& f, HostEvent& out) {
             f.second = out;
             f.second.kind = HostEvent::Kind::PenUp;
             f.secondPending = true;
+        } else if (out.kind != HostEvent::Kind::PenMove) {
+            f.held = out.kind == HostEvent::Kind::PenDown;
         }
     } else if (form.operand == Operand::Key) {
         // A key is pressed and let go.

@@ -4,11 +4,11 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config llvm libfreetype-dev libfontconfig-dev fontconfig
   fonts-dejavu-core libpng-dev)
 PLAY_PACKAGES=("${BUILD_PACKAGES[@]}" libsdl2-dev)
-WEB_PACKAGES=(cmake ninja-build llvm emscripten python3)
+WEB_PACKAGES=(cmake ninja-build llvm emscripten python3 brotli)
 # The tests play the real window under Xvfb (full screen under a small window manager, jwm) and
 # the page in headless Chromium.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb jwm xdotool imagemagick python3 emscripten chromium)
+  xvfb jwm xdotool imagemagick python3 emscripten brotli chromium curl)
 WEB_TEST_PACKAGES=("${TEST_PACKAGES[@]}")
 # The Windows build (windows.sh); the tests also run it under Wine.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)

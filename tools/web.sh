@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # web.sh: builds the game for the browser into a folder of static files (the page, its program,
-# manifest, icons and offline worker) that any web server can host, and with --serve serves it
-# on 127.0.0.1 for a player to open. Installs the Debian packages it needs.
+# manifest, icons and offline worker, and of each that is not already compressed a brotli and a
+# gzip -9 copy, FILE.br and FILE.gz) that any web server can host, and with --serve serves it on 127.0.0.1 for a player
+# to open, compressed as a web host serves it (tools/lib/serve_page.py). Installs the Debian
+# packages it needs.
 #   tools/web.sh [--serve] [--port N] [--build DIR] [--out DIR] [--no-install]
+# --port 0 serves on a free port; the address is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
@@ -13,7 +16,7 @@ port=8080
 install=1
 
 usage() {
-  sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
 }
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -22,8 +25,8 @@ while [ $# -gt 0 ]; do
     --port)
       option_value port "a number" "$@"
       shift
-      [[ "$port" =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
-        { echo "web.sh: --port needs a number from 1 to 65535, not '$port'" >&2; exit 2; }
+      [[ "$port" =~ ^[0-9]{1,5}$ ]] && [ "$port" -le 65535 ] ||
+        { echo "web.sh: --port needs a number from 0 to 65535, not '$port'" >&2; exit 2; }
       ;;
     --build) option_value build "a folder" "$@"; shift ;;
     --out) option_value out "a folder" "$@"; shift ;;
@@ -55,24 +58,39 @@ mkdir -p "$out/icons"
 for f in "${page_files[@]}" "${install_files[@]}"; do
   cp "$build/web/$f" "$out/$f"
 done
+# What a host sends: the text and the WebAssembly compressed ahead, with brotli for browsers that
+# take it and with gzip -9 for those that do not (-n: no name or time inside, so the same file
+# gives the same bytes); a PNG is compressed already and goes as it is.
+for f in "${page_files[@]}" "${install_files[@]}"; do
+  case "$f" in
+    *.png) rm -f "$out/$f.gz" "$out/$f.br" ;;
+    *)
+      gzip -9 -n -k -f "$out/$f"
+      brotli -q 11 -k -f "$out/$f"
+      ;;
+  esac
+done
+sent() { # sent FILE SUFFIX: the bytes sent for FILE in the coding of SUFFIX (.gz, .br)
+  if [ -f "$out/$1$2" ]; then stat -c %s "$out/$1$2"; else stat -c %s "$out/$1"; fi
+}
 
-echo "The page is in $out:"
+echo "The page is in $out (bytes as sent, compressed with gzip -9 or brotli; a PNG as it is):"
 total=0
 total_gz=0
+total_br=0
+row() { printf '  %-30s %8d bytes, %7d gzip, %7d br\n' "$@"; }
 for f in "${page_files[@]}" "" "${install_files[@]}"; do
   if [ -z "$f" ]; then
-    printf '  %-30s %8d bytes, %7d gzip -9\n' "the page" "$total" "$total_gz"
+    row "the page" "$total" "$total_gz" "$total_br"
     continue
   fi
-  raw=$(stat -c %s "$out/$f")
-  gz=$(gzip -9 -c "$out/$f" | wc -c)
-  total=$((total + raw))
-  total_gz=$((total_gz + gz))
-  printf '  %-30s %8d bytes, %7d gzip -9\n' "$f" "$raw" "$gz"
+  total=$((total + $(stat -c %s "$out/$f")))
+  total_gz=$((total_gz + $(sent "$f" .gz)))
+  total_br=$((total_br + $(sent "$f" .br)))
+  row "$f" "$(stat -c %s "$out/$f")" "$(sent "$f" .gz)" "$(sent "$f" .br)"
 done
-printf '  %-30s %8d bytes, %7d gzip -9\n' "with the install icons" "$total" "$total_gz"
+row "with the install icons" "$total" "$total_gz" "$total_br"
 
 if [ "$serve" -eq 1 ]; then
-  echo "Serving it at http://127.0.0.1:$port/ (Ctrl+C stops)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+  exec python3 "$root/tools/lib/serve_page.py" "$out" "$port"
 fi

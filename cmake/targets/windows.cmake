@@ -1,5 +1,6 @@
 # windows.cmake: the game over desktop Windows' own Win32 (mingw-w64), with no tests or host tools.
-#   host:       the system itself; hosts/windows/ adds the handheld shell's calls
+#   host:       the system itself; hosts/windows/ adds the handheld shell's calls and its hold
+#               on the stylus
 #   glyphs:     the system's fonts          rendezvous: the system's FindWindowW
 #   entry:      entries/windows/winmain.cpp, the resource script compiled by windres
 # The drawing check and the Windows runner are built too, for the Wine comparisons (tests/wine).

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -383,23 +384,40 @@ WindowSettings LoadSettings(const std::string& path, bool& mayReplace) {
     if (path.empty()) {
         return settings;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    // Without blocking: a FIFO with no writer (or a device) would otherwise hold up the start.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno != ENOENT) {
             mayReplace = false;
             Notice("ignoring " + path + ": " + std::strerror(errno) + " (it is left as it is)");
         }
         return settings;
     }
-    std::string text(kMaxFileSize + 1, '\0');
-    std::size_t got = std::fread(text.data(), 1, text.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    text.resize(got);
     std::string reason;
-    if (failed) {
-        reason = "it cannot be read";
-    } else if (got > kMaxFileSize) {
+    std::string text;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+    } else {
+        text.resize(kMaxFileSize + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                reason = n < 0 ? "it cannot be read" : "";
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    close(fd);
+    if (!reason.empty()) {
+        // told below
+    } else if (text.size() > kMaxFileSize) {
         reason = "it is too large to be a settings file of this program";
     } else if (text.find('\0') != std::string::npos) {
         reason = "not a settings file of this program";
@@ -411,24 +429,80 @@ WindowSettings LoadSettings(const std::string& path, bool& mayReplace) {
     return WindowSettings{};
 }
 
+namespace {
+
+// The folder's descriptor when it is the user's and no one else may write in it (so nothing
+// can be planted or swapped in it while the file is made); -1 with the reason otherwise.
+int OwnFolder(const std::string& folder, std::string& reason) {
+    const int fd = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+    } else if (st.st_uid != geteuid()) {
+        reason = "its folder belongs to another user";
+    } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        reason = "its folder may be written by others";
+    } else {
+        return fd;
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return -1;
+}
+
+// A new file in the folder, of a name no one could have known: made with O_EXCL, so never one
+// that was there (a planted link included); -1 when none can be made.
+int FreshFile(int folderFd, const std::string& base, std::string& name) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof(suffix), ".%08x", static_cast<unsigned>(random()));
+        name = "." + base + suffix;
+        const int fd = openat(folderFd, name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 bool SaveSettings(const std::string& path, const WindowSettings& settings) {
     if (path.empty()) {
         return false;
     }
-    const std::string temp = path + ".tmp-" + std::to_string(static_cast<long>(getpid()));
+    const std::string folder = Parent(path);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    std::string reason;
+    int folderFd = -1;
+    if (base.empty() || !MakeFolders(folder)) {
+        reason = std::strerror(errno != 0 ? errno : ENOTDIR);
+    } else {
+        folderFd = OwnFolder(folder, reason);
+    }
+    bool ok = folderFd >= 0;
+    std::string temp;
+    const int fd = ok ? FreshFile(folderFd, base, temp) : -1;
     const std::string text = FormatSettings(settings);
-    bool ok = MakeFolders(Parent(path));
-    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
     ok = fd >= 0 && WriteAll(fd, text) && fsync(fd) == 0;
     if (fd >= 0 && close(fd) != 0) {
         ok = false;
     }
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    ok = ok && renameat(folderFd, temp.c_str(), folderFd, base.c_str()) == 0;
+    if (!ok && reason.empty()) {
+        reason = std::strerror(errno);
+    }
+    if (fd >= 0 && !ok) {
+        unlinkat(folderFd, temp.c_str(), 0);
+    }
+    if (folderFd >= 0) {
+        close(folderFd);
+    }
     if (!ok) {
-        Notice("cannot save the window's settings in " + path + ": " + std::strerror(errno));
-        if (fd >= 0) {
-            unlink(temp.c_str());
-        }
+        Notice("cannot save the window's settings in " + path + ": " + reason);
     }
     return ok;
 }

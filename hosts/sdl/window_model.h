@@ -118,12 +118,15 @@ bool ParseSettings(const std::string& text, WindowSettings& settings, std::strin
 std::string FormatSettings(const WindowSettings& settings);
 
 // A missing file gives no settings and says nothing; a broken or foreign one (or one too large
-// to be ours, or one that cannot be read) is ignored with one line told (Notice). `mayReplace`
+// to be ours, or one that cannot be read, or anything but a regular file: a FIFO, a device, a
+// folder, none of which is ever waited on) is ignored with one line told (Notice). `mayReplace`
 // tells whether saving may put a file in its place: not over one that was not ours to read, which
 // stays as it is.
 WindowSettings LoadSettings(const std::string& path, bool& mayReplace);
-// Writes a temporary file beside it and renames it over the old one, so a reader sees the old
-// settings or the new, never a part. False, with one line told (Notice), when that fails.
+// Writes a new file of its own beside it (a fresh name, made with O_EXCL and never through a
+// link) and renames it over the old one, so a reader sees the old settings or the new, never a
+// part. Only in a folder that belongs to the user and that no one else may write in. False, with
+// one line told (Notice), when that fails or the folder is not such a one; nothing is written.
 bool SaveSettings(const std::string& path, const WindowSettings& settings);
 
 // ---- The log of shown frames (VANTREL_PRESENT_LOG=FILE), for bench/desktop/figures.sh

@@ -40,7 +40,7 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kMaxIconSide = 256;
 
 // The input's kinds, as web_host.js sends them.
-enum WebKind { kWebPenDown = 1, kWebPenMove, kWebPenUp, kWebKeyDown, kWebKeyUp };
+enum WebKind { kWebPenDown = 1, kWebPenMove, kWebPenUp, kWebKeyDown, kWebKeyUp, kWebClose };
 
 class WebHost;
 WebHost* theHost = nullptr; // the page's one host, for its input callbacks
@@ -196,6 +196,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantrel_web_input(int kind, int x, int y, i
     case kWebKeyUp:
         event.kind = HostEvent::Kind::KeyUp;
         break;
+    case kWebClose: // the page is going: ahead of the queued input
+        event.kind = HostEvent::Kind::Close;
+        break;
     default:
         return;
     }
@@ -212,7 +215,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantrel_web_input(int kind, int x, int y, i
 }
 
 // For the page's status, what waits in the window system's queue (vantrel/window.h): `what` 0
-// its events, 1 its unreleased presses, 2 whether its last press is open, 3 its limit.
+// its events, 1 its unreleased presses, 2 whether its last press is open, 3 its limit of events,
+// 4 its strokes, 5 its limit of strokes.
 extern "C" EMSCRIPTEN_KEEPALIVE int vantrel_web_backlog(int what) {
     const InputBacklog backlog = WaitingInput();
     switch (what) {
@@ -224,6 +228,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantrel_web_backlog(int what) {
         return backlog.lastPressOpen ? 1 : 0;
     case 3:
         return static_cast<int>(backlog.limit);
+    case 4:
+        return static_cast<int>(backlog.strokes);
+    case 5:
+        return static_cast<int>(backlog.strokeLimit);
     default:
         return 0;
     }

@@ -1,6 +1,7 @@
 // web_host.js: the page side of the browser host (web_host.cpp): the screen canvas, the
-// page's pointer and key events forwarded to the window system's input queue as they come, the
-// Asyncify wait, the page's seed and the end of the game. The browser's callbacks here only hand
+// page's pointer and key events (and its going away, as a close) forwarded to the window
+// system's input queue as they come, the Asyncify wait, the page's seed and the end of the
+// game. The browser's callbacks here only hand
 // the input over (the queue, with its bound and its whole strokes, is the window system's); the
 // program runs when its own sleeps end, never inside a callback. Linked with --js-library; talks
 // to the page through DOM events ("vantrel:firstpicture", "vantrel:ended") and nothing else.
@@ -32,6 +33,7 @@ var LibraryVantrelWeb = {
         PEN_UP: 3,
         KEY_DOWN: 4,
         KEY_UP: 5,
+        CLOSE: 6,
 
         // Hands the input to the window system, which queues it (the program sleeps while a
         // callback runs, and taking input touches nothing it holds), then wakes the program in a
@@ -300,6 +302,14 @@ var LibraryVantrelWeb = {
             }, 100);
         },
 
+        // The page going away closes the game as the system's close does, ahead of any input
+        // still queued; a page the browser keeps to show again (persisted) goes on as it was.
+        onPageHide: function(event) {
+            if (!event.persisted) {
+                VantrelWeb.push([VantrelWeb.CLOSE, 0, 0, 0, 0, 0, 0]);
+            }
+        },
+
         announce: function(name, detail) {
             window.dispatchEvent(new CustomEvent(name, {detail: detail}));
         }
@@ -343,6 +353,7 @@ var LibraryVantrelWeb = {
         window.addEventListener('gamepadconnected', padsChanged);
         window.addEventListener('gamepaddisconnected', padsChanged);
         document.addEventListener('visibilitychange', function() { w.idlePads(); });
+        window.addEventListener('pagehide', w.onPageHide);
         // For tests and tools: whether the program has caught up with its input.
         Module['vantrelStatus'] = function() {
             // unreleased: queued presses with no release queued after them (at most the press of
@@ -351,7 +362,8 @@ var LibraryVantrelWeb = {
                              (_vantrel_web_backlog(2) !== 0 && w.pen === null ? 1 : 0);
             return {idle: w.idle, queued: _vantrel_web_backlog(0), ended: w.ended,
                     presents: w.presents, lastPresentMs: w.lastPresentMs, unreleased: unreleased,
-                    maxQueued: _vantrel_web_backlog(3), ring: w.ringCell};
+                    maxQueued: _vantrel_web_backlog(3), strokes: _vantrel_web_backlog(4),
+                    maxStrokes: _vantrel_web_backlog(5), ring: w.ringCell};
         };
         return 1;
     },

@@ -5,6 +5,8 @@
 
 #include <vantrel/basics.h>
 
+#include "stylus_capture.h"
+
 #undef SetForegroundWindow // the system's own, which the translation below calls
 
 namespace {
@@ -134,6 +136,9 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
     if (info->hwndMB == NULL) {
         return FALSE;
     }
+    // The window with the handheld's menu bar is the program's own, which the handheld's stylus
+    // stays with from a press until the release.
+    HoldStylusStrokes(info->hwndParent);
     EndPlacementWatch();
     placement.window = info->hwndParent;
     placement.hook = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterMessage, NULL, GetCurrentThreadId());

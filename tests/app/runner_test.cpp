@@ -161,4 +161,51 @@ TEST(RunnerTest, UpLiftsTheStylusWhereItLastWas) {
     EXPECT_EQ(LastHook(t).firstCell, -1) << "Reset drops the selection";
 }
 
+// Lines that mean the same as others while the stylus is down: the game's states (every hook
+// line) must be those of the plainer script. A press lifts the stylus where it was first; a
+// command, as the menu's would, and an accelerator give nothing while a stroke holds the pen.
+struct SameAsCase {
+    const char* name;
+    const char* script;
+    const char* plain;
+};
+
+class RunnerSameAsTest : public ::testing::TestWithParam<SameAsCase> {};
+
+std::vector<std::string> Hooks(const std::vector<TraceLine>& lines) {
+    std::vector<std::string> hooks;
+    for (const TraceLine& line : lines) {
+        if (!line.hook.empty()) {
+            hooks.push_back(line.text);
+        }
+    }
+    return hooks;
+}
+
+TEST_P(RunnerSameAsTest, PlaysAsThePlainerScript) {
+    const SameAsCase& c = GetParam();
+    std::vector<std::string> hooks = Hooks(Play(c.name, c.script));
+    std::vector<std::string> plain = Hooks(Play(std::string(c.name) + "Plain", c.plain));
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(hooks, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerSameAsTest,
+    ::testing::Values(
+        SameAsCase{"DownWhileDown", "down 15 15\ndown 45 15\nup\n",
+                   "down 15 15\nup\ndown 45 15\nup\n"},
+        SameAsCase{"PenDownWhileDown", "down 15 15\npen down 45 41\npen up 45 41\n",
+                   "down 15 15\nup\npen down 45 41\npen up 45 41\n"},
+        SameAsCase{"DoneWhileDown", "command 40003\ndown 15 15\ndone\nmove 45 15\n",
+                   "command 40003\ndown 15 15\nup\ndone\nmove 45 15\n"},
+        SameAsCase{"CommandWhileDown", "down 15 15\ncommand 40003\nmove 45 15\nup\n",
+                   "down 15 15\nmove 45 15\nup\n"},
+        SameAsCase{"ResetWhileDown", "down 15 15\ncommand 40005\nup\n", "down 15 15\nup\n"},
+        SameAsCase{"AcceleratorWhileDown", "down 15 15\nkey CTRL+A\nmove 45 15\nup\n",
+                   "down 15 15\nmove 45 15\nup\n"},
+        SameAsCase{"CommandUnderTheBox", "key CTRL+A\ncommand 40004\ndone\ndown 15 15\nup\n",
+                   "key CTRL+A\ndone\ndown 15 15\nup\n"}),
+    [](const ::testing::TestParamInfo<SameAsCase>& info) { return info.param.name; });
+
 } // namespace

@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace vantrel::sdl {
@@ -126,7 +131,7 @@ TEST_F(SettingsFiles, SavedIntoNewFoldersAndReadOnTheNextStart) {
     ASSERT_NE(folder, nullptr);
     int entries = 0;
     while (dirent* e = readdir(folder)) {
-        entries += e->d_name[0] != '.' ? 1 : 0;
+        entries += std::string(e->d_name) != "." && std::string(e->d_name) != ".." ? 1 : 0;
     }
     closedir(folder);
     EXPECT_EQ(entries, 1);
@@ -178,9 +183,127 @@ TEST_F(SettingsFiles, AFailedSaveSaysSoAndLeavesTheOldFile) {
     EXPECT_FALSE(SaveSettings(dir_ + "/taken.conf", WindowSettings{3, false, 0, 0}));
     EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Read(dir_ + "/taken.conf/keep"), "x");
-    EXPECT_EQ(::access((dir_ + "/taken.conf.tmp-" + std::to_string(getpid())).c_str(), F_OK), -1);
     EXPECT_EQ(Read(path), before);
     EXPECT_FALSE(SaveSettings("", WindowSettings{}));
+}
+
+// Whatever stands at the file's name that is not a regular file is told in one line and left
+// as it is, without a wait: a FIFO with no writer never holds up the start (a helper opens its
+// other end after a while, only so a failing load cannot hang the test).
+TEST_F(SettingsFiles, OnlyARegularFileIsReadAndNothingElseMakesTheStartWait) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } rows[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }},
+        {"a link to a device",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
+        {"a link to a FIFO",
+         [this](const std::string& p) {
+             ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+             ASSERT_EQ(::symlink((dir_ + "/fifo").c_str(), p.c_str()), 0);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir_ + "/window.conf";
+        std::system(("rm -rf '" + path + "' '" + dir_ + "/fifo'").c_str());
+        row.make(path);
+        std::atomic<bool> loaded{false};
+        std::atomic<bool> rescued{false};
+        std::thread rescue([&] {
+            for (int i = 0; i < 500 && !loaded; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!loaded) {
+                rescued = true;
+                int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        });
+        WindowSettings s;
+        bool mayReplace = true;
+        const std::string told = LoadTold(path, s, mayReplace);
+        loaded = true;
+        rescue.join();
+        EXPECT_FALSE(rescued) << "the load waited on what stands at the file's name";
+        EXPECT_EQ(told,
+                  "vantrel: ignoring " + path + ": not a regular file (it is left as it is)\n");
+        EXPECT_FALSE(mayReplace);
+        EXPECT_EQ(s.scale, 0);
+    }
+}
+
+// The save goes through a new file of its own (made with O_EXCL, never through a link) in a
+// folder that is the user's and that no one else may write in; else it says so in one line and
+// writes nothing. What stood there stays as it was.
+TEST_F(SettingsFiles, TheSaveWritesThroughNoLinkAndOnlyInAFolderOfTheUsers) {
+    const std::string folder = dir_ + "/vantrel";
+    const std::string path = folder + "/window.conf";
+    const std::string victim = dir_ + "/victim";
+    const std::string victimText(4200, 'v');
+    const struct {
+        const char* name;
+        std::function<bool()> plant; // false: this row cannot be set up here
+        bool saved;
+        const char* told; // what the one line says, after the path
+    } rows[] = {
+        {"links planted at names a save might use",
+         [&] {
+             for (const std::string& name :
+                  {path + ".tmp-" + std::to_string(getpid()), path + ".tmp", path + "~",
+                   folder + "/.window.conf.tmp"}) {
+                 EXPECT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+             }
+             return true;
+         },
+         true, ""},
+        {"a folder others may write in", [&] { return ::chmod(folder.c_str(), 0777) == 0; }, false,
+         "its folder may be written by others"},
+        {"a folder of the group's", [&] { return ::chmod(folder.c_str(), 0770) == 0; }, false,
+         "its folder may be written by others"},
+        {"a folder of another user's",
+         [&] { return geteuid() == 0 && ::chown(folder.c_str(), 65534, 65534) == 0; }, false,
+         "its folder belongs to another user"},
+        {"a link to a folder of the user's",
+         [&] {
+             std::system(("rm -rf '" + folder + "'").c_str());
+             EXPECT_EQ(::mkdir((dir_ + "/elsewhere").c_str(), 0700), 0);
+             return ::symlink((dir_ + "/elsewhere").c_str(), folder.c_str()) == 0;
+         },
+         true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::system(("rm -rf '" + folder + "' '" + dir_ + "/elsewhere'").c_str());
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        Write(victim, victimText);
+        if (!row.plant()) {
+            continue; // another user's folder needs root to make
+        }
+        ::testing::internal::CaptureStderr();
+        const bool saved = SaveSettings(path, WindowSettings{3, false, 0, 0});
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(saved, row.saved);
+        EXPECT_EQ(Read(victim), victimText);
+        struct stat st {};
+        if (row.saved) {
+            EXPECT_EQ(told, "");
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            WindowSettings back;
+            bool mayReplace = false;
+            EXPECT_EQ(LoadSettings(path, mayReplace).scale, 3);
+        } else {
+            EXPECT_EQ(told, "vantrel: cannot save the window's settings in " + path + ": " +
+                                row.told + "\n");
+            EXPECT_NE(::lstat(path.c_str(), &st), 0);
+        }
+        ::chown(folder.c_str(), geteuid(), getegid());
+    }
 }
 
 TEST(WindowSettings, LivesInTheUsersConfigurationFolder) {

@@ -1,6 +1,8 @@
 // queue_test.cpp: input that arrives while a move plays waits in the queue and is handled after
-// the move, in the order it came.
+// the move, in the order it came, a few whole taps at most; a close goes ahead of it.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <vantrel/host.h>
 #include <vantrel/window.h>
@@ -92,6 +94,90 @@ TEST(QueueTest, PenInputDuringAMoveIsHandledAfterItInOrder) {
     // And they made a second move: more frames came after the first move's end.
     EXPECT_GE(framesAfterFirstMove, 10);
     EXPECT_GT(framesShown, framesAfterFirstMove + 9);
+}
+
+// On the move's first frame the player taps 200 times on two neighbouring gems, then the program
+// is closed: the window system queues it all.
+std::vector<vantrel::HostEvent> closing;
+void ShowFrameAndQueueABacklog() {
+    ++framesShown;
+    ShowFrame();
+    if (!queued && GameState.swapOffset != NO_ANIMATION) {
+        queued = true;
+        using K = vantrel::HostEvent::Kind;
+        for (int i = 0; i < 200; ++i) {
+            const int x = 15 + 30 * (5 + i % 2);
+            vantrel::PostInput(Pen(K::PenDown, x, 15 + 30 * 6));
+            vantrel::PostInput(Pen(K::PenUp, x, 15 + 30 * 6));
+        }
+        for (const vantrel::HostEvent& e : closing) {
+            vantrel::PostInput(e);
+        }
+    }
+}
+
+vantrel::HostEvent Key(vantrel::HostEvent::Kind kind, unsigned key) {
+    vantrel::HostEvent e;
+    e.kind = kind;
+    e.virtualKey = key;
+    e.control = true;
+    return e;
+}
+
+// The system's close (a signal, the window manager's close button) is a posted message: it goes
+// ahead of the backlog, once the move under way has played to its end. Ctrl+Q is the player's
+// own key, the game's accelerator: it comes in its turn, after the few taps the queue kept.
+TEST(QueueTest, AClosePassesA200TapBacklogAndCtrlQComesAfterAFewTaps) {
+    using K = vantrel::HostEvent::Kind;
+    vantrel::HostEvent close;
+    close.kind = K::Close;
+    const struct {
+        const char* name;
+        std::vector<vantrel::HostEvent> events;
+        int tapsBefore; // queued taps that reach the board before the program ends
+    } rows[] = {
+        {"the system's close", {close}, 0},
+        {"Ctrl+Q",
+         {Key(K::KeyDown, VK_CONTROL), Key(K::KeyDown, 'Q'), Key(K::KeyUp, 'Q'),
+          Key(K::KeyUp, VK_CONTROL)},
+         4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShellRun run(5);
+        framesShown = 0;
+        queued = false;
+        closing = row.events;
+        frameHooks.ShowFrame = ShowFrameAndQueueABacklog;
+        run.Check([&] { origin = ClientOrigin(); });
+        run.ClientTap(15, 15);
+        run.ClientTap(45, 15);
+        run.Check([] { ADD_FAILURE() << "the program did not end before its next input"; });
+        EXPECT_EQ(run.Run(), 0);
+        ASSERT_TRUE(queued);
+        int taps = 0;
+        int firstMoveDone = -1;
+        int closed = -1;
+        for (std::size_t i = 0; i < run.Log().size(); ++i) {
+            const LoggedMessage& m = run.Log()[i];
+            if (m.window != m.mainWindowThen || m.window == nullptr) {
+                continue;
+            }
+            if (m.message == WM_LBUTTONDOWN && !m.done && m.lParam != MAKELPARAM(15, 15) &&
+                m.lParam != MAKELPARAM(45, 15)) {
+                ++taps;
+            }
+            if (m.message == WM_LBUTTONDOWN && m.done && m.lParam == MAKELPARAM(45, 15)) {
+                firstMoveDone = static_cast<int>(i);
+            }
+            if (m.message == WM_CLOSE && closed < 0) {
+                closed = static_cast<int>(i);
+            }
+        }
+        EXPECT_EQ(taps, row.tapsBefore);
+        ASSERT_GE(firstMoveDone, 0);
+        ASSERT_GT(closed, firstMoveDone); // the move under way played to its end first
+    }
 }
 
 } // namespace

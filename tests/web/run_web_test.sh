@@ -19,6 +19,7 @@ skip() {
 command -v emcc >/dev/null || skip "no emcc: install Debian's emscripten package"
 command -v node >/dev/null || skip "no node: install Debian's nodejs package"
 command -v npm >/dev/null || skip "no npm: install Debian's npm package"
+command -v brotli >/dev/null || skip "no brotli: install Debian's brotli package"
 browser=$(command -v chromium || command -v chromium-browser || true)
 [ -n "$browser" ] || skip "no chromium on PATH: install Debian's chromium package"
 
@@ -30,11 +31,12 @@ if ! "$root/tools/web.sh" --no-install --build "$work/build-web" --out "$work/pa
   exit 1
 fi
 grep -E '^  ' "$work/web-build.log" || true
-# What a visit loads stays under 100 KB compressed (gzip -9, as web.sh counts it).
-page_gz=$(awk '/^  the page / {print $(NF - 2)}' "$work/web-build.log")
+# What a visit loads stays under 100 KB as sent by a host without brotli (gzip -9, a PNG as it
+# is, as web.sh counts it).
+page_gz=$(awk '/^  the page / {print $(NF - 3)}' "$work/web-build.log")
 [ -n "$page_gz" ] || { echo "FAILED: web.sh did not report the page's weight" >&2; exit 1; }
 if [ "$page_gz" -ge 100000 ]; then
-  echo "FAILED: the page weighs $page_gz bytes gzipped, over 100000" >&2
+  echo "FAILED: the page sends $page_gz bytes gzipped, over 100000" >&2
   exit 1
 fi
 
@@ -65,4 +67,26 @@ for test in web_test phone_test offline_test; do
   node "$here/$test.mjs" --page "$work/page" --page2 "$work/page2" --runner "$runner" \
     --chromium "$browser" --modules "$modules" --work "$work" || status=1
 done
+
+# A visit to the page as `tools/web.sh --serve` serves it, on a free port.
+echo "== served_test"
+served=$work/page-served
+rm -rf "$served"
+"$root/tools/web.sh" --serve --port 0 --no-install --build "$work/build-web" --out "$served" \
+  >"$work/serve.log" 2>"$work/serve-requests.log" &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+url=
+for _ in $(seq 1200); do
+  url=$(sed -n 's|^Serving it at \(http://[^ ]*\) .*|\1|p' "$work/serve.log")
+  [ -n "$url" ] || ! kill -0 "$server" 2>/dev/null || { sleep 0.05; continue; }
+  break
+done
+if [ -z "$url" ]; then
+  cat "$work/serve.log" "$work/serve-requests.log" >&2
+  echo "FAILED: tools/web.sh --serve did not start serving" >&2
+  exit 1
+fi
+node "$here/served_test.mjs" --url "$url" --page "$served" --runner "$runner" \
+  --chromium "$browser" --modules "$modules" --work "$work" || status=1
 exit $status

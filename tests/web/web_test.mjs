@@ -59,9 +59,10 @@ async function play(browser, baseUrl) {
         }
         return window.Module.vantrelStatus();
     });
-    check(flooded.queued <= flooded.maxQueued + 1 && flooded.unreleased === 0,
-          `a flood of taps stays bounded in whole taps (${flooded.queued} queued, ` +
-          `${flooded.unreleased} presses without their release)`);
+    check(flooded.strokes <= flooded.maxStrokes && flooded.queued <= flooded.maxQueued &&
+          flooded.unreleased === 0,
+          `a flood of taps stays bounded in whole taps (${flooded.strokes} taps, ` +
+          `${flooded.queued} events queued, ${flooded.unreleased} presses without their release)`);
     await player.settle();
     state = await compare(player, '2a-after-the-flood');
 
@@ -171,12 +172,64 @@ async function fitting(browser, baseUrl) {
     await context.close();
 }
 
+// The page going away (pagehide) closes the game as the system's close does: ahead of a backlog
+// of 200 taps on the board made during a move, so the game ends once that move has played.
+async function closing(browser, baseUrl) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
+    const page = await context.newPage();
+    const player = new Player(page);
+    const [a, b] = findScoringSwap(runRunner('close-board', []).board, false);
+    // One move alone first: the frames it shows.
+    const load = async () => {
+        await page.goto(`${baseUrl}/?seed=${SEED}`);
+        await running(page);
+        await player.settle();
+        await player.tap(...cellPoint(a));
+        await player.settle();
+        return (await player.status()).presents;
+    };
+    let before = await load();
+    await player.tap(...cellPoint(b));
+    await player.settle();
+    const moveFrames = (await player.status()).presents - before;
+
+    before = await load();
+    await player.tap(...cellPoint(b));
+    await page.waitForFunction((n) => window.Module.vantrelStatus().presents > n + 1, before);
+    const [c, d] = [cellPoint(0), cellPoint(1)];
+    const closed = await page.evaluate(([c, d]) => {
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const at = (p) => ({clientX: box.left + ((p[0] + 0.5) * box.width) / 240,
+                            clientY: box.top + ((p[1] + 0.5) * box.height) / 322,
+                            pointerId: 9, isPrimary: true, button: 0, pointerType: 'mouse'});
+        for (let i = 0; i < 200; ++i) {
+            const p = at(i % 2 === 0 ? c : d);
+            canvas.dispatchEvent(new PointerEvent('pointerdown', p));
+            canvas.dispatchEvent(new PointerEvent('pointerup', p));
+        }
+        const backlog = window.Module.vantrelStatus();
+        window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));
+        return backlog;
+    }, [c, d]);
+    check(!closed.ended && closed.strokes <= closed.maxStrokes && closed.unreleased === 0,
+          `200 taps during a move leave ${closed.strokes} whole taps queued ` +
+          `(at most ${closed.maxStrokes})`);
+    await page.waitForSelector('#ended:not([hidden])', { timeout: SETTLE_MS });
+    const after = (await player.status()).presents - closed.presents;
+    check(after <= moveFrames,
+          `the page's close ends the game behind 200 taps once the move under way has played ` +
+          `(${after} frames after it, one move shows ${moveFrames})`);
+    await context.close();
+}
+
 const server = await servePage(args.page);
 const baseUrl = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch(chromium);
 try {
     await play(browser, baseUrl);
     await fitting(browser, baseUrl);
+    await closing(browser, baseUrl);
 } finally {
     await browser.close();
     server.close();

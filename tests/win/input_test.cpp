@@ -187,6 +187,28 @@ TEST_F(InputTest, KeysGoToTheActiveWindowAndAcceleratorsFollowTheModifiers) {
     EXPECT_EQ(TranslateAcceleratorW(main, reinterpret_cast<HACCEL>(main), &down), 0);
 }
 
+// While a stroke holds the pen an accelerator's key is taken but gives no command, as the
+// desktop does while the mouse is captured; after the release it gives one again.
+TEST_F(InputTest, NoAcceleratorCommandWhileAStrokeHoldsThePen) {
+    RegisterTestClass();
+    HWND main = MakeDefaultWindow(u"Main");
+    UpdateWindow(main);
+    HACCEL table = LoadAcceleratorsW(vantrel::ProgramModule(), MAKEINTRESOURCEW(3));
+    ASSERT_NE(table, nullptr);
+    events_ = {Pen(K::PenDown, 10, 100), Key(K::KeyDown, 'A', true), Pen(K::PenUp, 10, 100),
+               Key(K::KeyDown, 'A', true)};
+    const std::size_t commands[] = {0, 1};
+    for (std::size_t expected : commands) {
+        MSG msg;
+        do {
+            ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+            DispatchMessageW(&msg);
+        } while (msg.message != WM_KEYDOWN);
+        EXPECT_EQ(TranslateAcceleratorW(msg.hwnd, table, &msg), 1);
+        EXPECT_EQ(CountSeen(main, WM_COMMAND), expected);
+    }
+}
+
 constexpr unsigned kEscape = 0x1B; // the virtual key of Escape
 
 // A host over the test's feed that keeps Escape for its own window and names its desktop.

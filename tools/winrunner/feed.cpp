@@ -25,6 +25,8 @@ struct Feed {
     HWND (*mainWindow)() = nullptr;
     std::size_t next = 0;
     bool secondPending = false; // the key-up of a key, the pen-up of a done
+    bool held = false;          // the stylus pressed and not yet lifted
+    bool traced = false;        // the next event's line is in the trace (it waits for a lift)
     INPUT second[2] = {};
     UINT secondCount = 0;
     UINT_PTR timer = 0;
@@ -143,13 +145,24 @@ HWND DoneButton() {
     return done;
 }
 
+bool InMenu() {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
+}
+
+bool Presses(const ScriptEvent& s) {
+    return s.kind == ScriptEvent::Kind::Down || s.kind == ScriptEvent::Kind::PenDown ||
+           s.kind == ScriptEvent::Kind::Done;
+}
+
 void Play(const ScriptEvent& s) {
     HWND main = feed.mainWindow();
     switch (s.kind) {
     case ScriptEvent::Kind::Down:
     case ScriptEvent::Kind::PenDown: {
         int y = s.kind == ScriptEvent::Kind::PenDown ? s.y - kTopBarHeight : s.y;
-        Stylus(OnScreen(s.x, y), MOUSEEVENTF_LEFTDOWN);
+        feed.held = Stylus(OnScreen(s.x, y), MOUSEEVENTF_LEFTDOWN);
         return;
     }
     case ScriptEvent::Kind::Move:
@@ -165,6 +178,7 @@ void Play(const ScriptEvent& s) {
         if (s.kind == ScriptEvent::Kind::PenUp) {
             at = OnScreen(s.x, s.y - kTopBarHeight);
         }
+        feed.held = false;
         Stylus(at, MOUSEEVENTF_LEFTUP);
         return;
     }
@@ -201,7 +215,11 @@ void Play(const ScriptEvent& s) {
         return;
     }
     case ScriptEvent::Kind::Command:
-        PostMessageW(main, WM_COMMAND, s.value, 0);
+        // A command comes as the menu's would, and the menu gives none while a box (which
+        // disables the main window) or a menu is up, nor while the stylus holds a stroke.
+        if (!feed.held && IsWindowEnabled(main) && !InMenu()) {
+            PostMessageW(main, WM_COMMAND, s.value, 0);
+        }
         return;
     case ScriptEvent::Kind::Close:
         PostMessageW(main, WM_CLOSE, 0, 0);
@@ -228,8 +246,22 @@ void CALLBACK OnIdle(HWND, UINT, UINT_PTR, DWORD) {
         PostMessageW(feed.mainWindow(), WM_CLOSE, 0, 0);
         return;
     }
-    const ScriptEvent& s = feed.script->events[feed.next++];
-    TraceLine(vantrel::EventTraceLine(s));
+    const ScriptEvent& s = feed.script->events[feed.next];
+    if (!feed.traced) {
+        TraceLine(vantrel::EventTraceLine(s));
+        feed.traced = true;
+    }
+    if (Presses(s) && feed.held) {
+        // A press while the stylus is down: it is lifted where it is first, at a moment of its
+        // own, and pressed at the next, as the other runner does.
+        POINT at;
+        GetCursorPos(&at);
+        feed.held = false;
+        Stylus(at, MOUSEEVENTF_LEFTUP);
+        return;
+    }
+    ++feed.next;
+    feed.traced = false;
     Play(s);
 }
 

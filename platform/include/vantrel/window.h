@@ -43,19 +43,23 @@ void SetMessageDoneObserver(MessageObserver observer);
 using InputObserver = void (*)(const HostEvent&);
 void SetInputObserver(InputObserver observer);
 
-// Any thread: queues input for the window system, after what is already waiting, and wakes the
-// host's wait (the single-instance listener's bring-to-front requests, tests).
+// Any thread: queues input for the window system and wakes the host's wait. Input waits after
+// what is already waiting, bounded to a few whole strokes and key presses; a close goes ahead
+// of it all (the signal watcher's, the single-instance listener's requests, tests).
 void PostInput(const HostEvent& event);
 
-// The input waiting in the window system's queue: how many events, at most `limit` but for the
-// releases that always stay; how many presses have no release queued after them, the last press
-// apart, and whether that last press waits for its release (its stroke may still be under way).
-// For a page's status, so tests can see the queue stay bounded in whole strokes.
+// The input waiting in the window system's queue: how many events (at most `limit`), how many
+// strokes (pen presses; at most `strokeLimit`), how many presses have no release queued after
+// them, the last press apart, and whether that last press waits for its release (its stroke may
+// still be under way). For a page's status, so tests can see the queue stay bounded in whole
+// strokes.
 struct InputBacklog {
     std::size_t events = 0;
     std::size_t unreleased = 0;
     bool lastPressOpen = false;
     std::size_t limit = 0;
+    std::size_t strokes = 0;
+    std::size_t strokeLimit = 0;
 };
 InputBacklog WaitingInput();
 

@@ -1,5 +1,6 @@
 // accelerators.cpp: TranslateAcceleratorW, matching key messages against a loaded table with
-// the modifier keys as the window system last saw them. Calls the resource reader's tables.
+// the modifier keys as the window system last saw them, and none while a stroke holds the pen.
+// Calls the resource reader's tables and the input routing's state.
 #include <windows.h>
 
 #include "res/res_internal.h"
@@ -41,7 +42,11 @@ int WINAPI TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
             matches = character && lpMsg->wParam == a.key && ((a.flags & FALT) != 0) == alt;
         }
         if (matches) {
-            SendTo(hWnd, WM_COMMAND, MAKEWPARAM(a.command, 1), 0);
+            // While a stroke holds the pen the key is taken but gives no command, as the desktop
+            // does while the mouse is captured: no box opens under a stroke.
+            if (!StrokeHeld()) {
+                SendTo(hWnd, WM_COMMAND, MAKEWPARAM(a.command, 1), 0);
+            }
             return 1;
         }
     }

@@ -26,10 +26,11 @@ void InputQueue::Push(const HostEvent& event) {
     const unsigned key = event.virtualKey & 0xFF;
     switch (event.kind) {
     case Kind::PenDown:
-        droppingStroke_ = Full();
+        droppingStroke_ = strokes_ >= kMaxStrokes;
         if (droppingStroke_) {
             return;
         }
+        ++strokes_;
         break;
     case Kind::PenMove:
         if (droppingStroke_) {
@@ -39,10 +40,7 @@ void InputQueue::Push(const HostEvent& event) {
             events_.back() = event;
             return;
         }
-        if (Full()) {
-            return;
-        }
-        break;
+        break; // one at most after each other event: bounded with them
     case Kind::PenUp:
         if (droppingStroke_) {
             droppingStroke_ = false;
@@ -50,54 +48,84 @@ void InputQueue::Push(const HostEvent& event) {
         }
         break; // its press is queued or taken: always kept
     case Kind::KeyDown:
-        if (Full()) {
-            droppedKeys_.set(key);
+        if (keyPresses_ >= kMaxKeyPresses) {
+            // A repeat of a key whose press was kept leaves its release to be kept.
+            droppedKeys_.set(key, !keptKeys_.test(key));
             return;
         }
+        ++keyPresses_;
         droppedKeys_.reset(key);
+        keptKeys_.set(key);
         break;
-    case Kind::KeyUp:
-        if (droppedKeys_.test(key)) {
-            droppedKeys_.reset(key);
+    case Kind::KeyUp: {
+        const bool dropped = droppedKeys_.test(key);
+        droppedKeys_.reset(key);
+        keptKeys_.reset(key);
+        if (dropped) {
             return;
         }
-        break;
+        break; // pressed before the queue saw it, or its press kept
+    }
     case Kind::Close:
-        if (closeQueued_) {
-            return;
-        }
-        closeQueued_ = true;
-        break;
+        closeQueued_ = true; // ahead of everything, once
+        return;
+    case Kind::None:
+    case Kind::Wake:
+        return; // nothing to hand on
     default:
-        if (Full()) {
+        if (others_ >= kMaxOthers) {
             return;
         }
+        ++others_;
         break;
     }
     events_.push_back(event);
 }
 
 void InputQueue::PushFirst(const std::vector<HostEvent>& events) {
-    const std::size_t count = events.size() < kMaxStandIns ? events.size() : kMaxStandIns;
-    events_.insert(events_.begin(), events.begin(), events.begin() + static_cast<long>(count));
+    for (std::size_t i = events.size() < kMaxStandIns ? events.size() : kMaxStandIns; i-- > 0;) {
+        strokes_ += events[i].kind == HostEvent::Kind::PenDown ? 1 : 0;
+        events_.push_front(events[i]);
+    }
 }
 
 bool InputQueue::Pop(HostEvent& event) {
+    using Kind = HostEvent::Kind;
+    if (closeQueued_) {
+        closeQueued_ = false;
+        event = HostEvent{};
+        event.kind = Kind::Close;
+        return true;
+    }
     if (events_.empty()) {
         return false;
     }
     event = events_.front();
     events_.pop_front();
-    if (event.kind == HostEvent::Kind::Close) {
-        closeQueued_ = false;
+    switch (event.kind) {
+    case Kind::PenDown:
+        --strokes_;
+        break;
+    case Kind::KeyDown:
+        --keyPresses_;
+        break;
+    case Kind::PenMove:
+    case Kind::PenUp:
+    case Kind::KeyUp:
+        break;
+    default:
+        --others_;
+        break;
     }
     return true;
 }
 
 InputBacklog InputQueue::Backlog() const {
     InputBacklog backlog;
-    backlog.events = events_.size();
-    backlog.limit = kMaxEvents;
+    backlog.events = Size();
+    backlog.limit = kMaxHeld;
+    backlog.strokes = strokes_;
+    backlog.strokeLimit = kMaxStrokes;
     for (const HostEvent& event : events_) {
         if (event.kind == HostEvent::Kind::PenDown) {
             backlog.unreleased += backlog.lastPressOpen ? 1 : 0;

@@ -180,6 +180,10 @@ bool KeyDown(unsigned virtualKey) {
     return virtualKey < 256 && Sys().keys[virtualKey];
 }
 
+bool StrokeHeld() {
+    return Sys().capture == CaptureKind::Window;
+}
+
 void ReleaseCaptureOf(std::uintptr_t window) {
     System& s = Sys();
     if (s.capture == CaptureKind::Window && s.captureWindow == window) {

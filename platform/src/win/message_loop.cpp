@@ -82,8 +82,14 @@ BOOL NextMessage(MSG& msg) {
         // Everything drawn so far reaches the host before it waits for input.
         PresentPending();
         HostEvent event;
-        if (TakeInput(event) || TheHost().WaitInput(event, kNoDeadline)) {
+        if (TakeInput(event)) {
             ConsumeHostEvent(event);
+            continue;
+        }
+        // Through the queue even while idle, so it knows every press it has let by (and keeps
+        // their releases however full it gets).
+        if (TheHost().WaitInput(event, kNoDeadline)) {
+            QueueInput(event);
             continue;
         }
         // No input will ever come again: close the main window once, then give up.

@@ -223,6 +223,8 @@ class UncoverWatch {
 void ConsumeHostEvent(const HostEvent& event);
 bool KeyDown(unsigned virtualKey);
 void ReleaseCaptureOf(std::uintptr_t window);
+// Whether a window holds the pen, from its press until the release (TranslateAcceleratorW).
+bool StrokeHeld();
 
 // Menu bars, popups and dialogs (menubar.cpp, dialogs.cpp).
 LRESULT CALLBACK MenuBarProc(HWND, UINT, WPARAM, LPARAM);
