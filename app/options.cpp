@@ -293,8 +293,8 @@ std::string UsageText() {
            "  F10 (Start)                 open Tools: Up and Down move, Enter (A) picks,\n"
            "                              Escape (B) closes; Enter (A) closes About\n"
            "  Ctrl+A, Ctrl+Q, F11         About, quit, full screen\n"
-           "\nHeadless:\n" + FlagLines(Scope::Headless) + "\nEvents, one a line:\n" +
-           Wrap(events, " ", "  ") +
+           "\nHeadless:\n" +
+           FlagLines(Scope::Headless) + "\nEvents, one a line:\n" + Wrap(events, " ", "  ") +
            "down, move and up are the stylus in the game window's pixels (up where it last\n"
            "was), pen in the screen's; done taps the About box's OK button; KEY is a\n"
            "letter, RETURN, ESCAPE, F10, UP or DOWN; '#' starts a comment.\n"
