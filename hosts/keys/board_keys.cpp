@@ -33,8 +33,7 @@ RingCell CellOf(const FocusRing& ring) {
     return RingCell{left, top, left + kBoardCellPixels, top + kBoardCellPixels};
 }
 
-bool BoardKeys::Take(const HostEvent& key, const KeyScene& scene,
-                     std::vector<HostEvent>& standIns) {
+bool BoardKeys::Take(const HostEvent& key, const KeyScene& scene, StandIns& standIns) {
     const unsigned code = key.virtualKey;
     if (code >= held_.size() || !IsBoardKey(code)) {
         return false;
@@ -56,15 +55,15 @@ bool BoardKeys::Take(const HostEvent& key, const KeyScene& scene,
     return true;
 }
 
-void BoardKeys::Act(const HostEvent& key, bool repeat, std::vector<HostEvent>& standIns) {
+void BoardKeys::Act(const HostEvent& key, bool repeat, StandIns& standIns) {
     using Kind = HostEvent::Kind;
     ring_.shown = true;
     int dx = 0;
     int dy = 0;
     if (!StepOf(key.virtualKey, dx, dy)) {
         if (!repeat) {
-            standIns.push_back(Pen(Kind::PenDown, ring_.column, ring_.row));
-            standIns.push_back(Pen(Kind::PenUp, ring_.column, ring_.row));
+            standIns.Add(Pen(Kind::PenDown, ring_.column, ring_.row));
+            standIns.Add(Pen(Kind::PenUp, ring_.column, ring_.row));
         }
         return;
     }
@@ -80,9 +79,9 @@ void BoardKeys::Act(const HostEvent& key, bool repeat, std::vector<HostEvent>& s
     }
     // The focus stays on the cell dragged from, so another direction can be tried from it.
     if (!repeat) {
-        standIns.push_back(Pen(Kind::PenDown, ring_.column, ring_.row));
-        standIns.push_back(Pen(Kind::PenMove, column, row));
-        standIns.push_back(Pen(Kind::PenUp, column, row));
+        standIns.Add(Pen(Kind::PenDown, ring_.column, ring_.row));
+        standIns.Add(Pen(Kind::PenMove, column, row));
+        standIns.Add(Pen(Kind::PenUp, column, row));
     }
     return;
 }

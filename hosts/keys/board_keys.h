@@ -5,7 +5,6 @@
 #pragma once
 
 #include <bitset>
-#include <vector>
 
 #include <vantrel/basics.h>
 #include <vantrel/host.h>
@@ -54,7 +53,7 @@ class BoardKeys {
     // events, for the window system to route in the key's place. Each shows the ring. Keys a
     // dialog or an open menu is up to take, and keys with Ctrl or Alt, are not the board's; nor
     // is a key's release unless its press was. A held Enter, Space or drag acts once.
-    bool Take(const HostEvent& key, const KeyScene& scene, std::vector<HostEvent>& standIns);
+    bool Take(const HostEvent& key, const KeyScene& scene, StandIns& standIns);
 
     // The host's own pointer or touch input, as it hands it on: hides the ring, and a press on
     // a cell moves the focus there.
@@ -63,7 +62,7 @@ class BoardKeys {
     const FocusRing& Ring() const { return ring_; }
 
   private:
-    void Act(const HostEvent& key, bool repeat, std::vector<HostEvent>& standIns);
+    void Act(const HostEvent& key, bool repeat, StandIns& standIns);
 
     FocusRing ring_;
     std::bitset<256> held_; // the board's keys pressed and not yet let go

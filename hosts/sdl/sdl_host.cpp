@@ -1,9 +1,11 @@
 // sdl_host.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
-// mouse button as the stylus, keys as virtual keys; the window system paces the frames. Also how
-// it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland, never
-// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous) and
-// the table from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
-// window's parts (sdl_window.cpp, window_model.cpp); of the window system above it nothing.
+// mouse button as the stylus, keys as virtual keys, game controllers as keys too, and the board's
+// keys as the stylus with their focus ring (hosts/keys); the window system paces the frames. Also
+// how it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland,
+// never a driver that draws nowhere, and that desktop's name for the single-instance rendezvous)
+// and the table from SDL key codes to the platform's virtual keys. Calls SDL, the environment,
+// the board's keys and the window's parts (sdl_window.cpp, window_model.cpp); of the window
+// system above it nothing.
 #include "hosts/sdl/sdl_host.h"
 
 #include "hosts/keys/board_keys.h"
@@ -497,8 +499,7 @@ class SdlHost final : public Host {
 
     // Escape leaves full screen unless a dialog or the menu is up to take it (it cancels the
     // dialog, closes the menu); the board's keys move the focus, tap and drag (hosts/keys).
-    bool KeepsKey(const HostEvent& key, const KeyScene& scene,
-                  std::vector<HostEvent>& standIns) override {
+    bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) override {
         if (key.virtualKey == kVkEscape && !scene.menuOpen &&
             state_.TakeEscape(key.kind == HostEvent::Kind::KeyDown, scene.dialogUp)) {
             return true;

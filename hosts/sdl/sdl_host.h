@@ -1,8 +1,8 @@
 // sdl_host.h: the desktop host, a real window over SDL2: CreateSdlHost for the program's entry,
 // and the SDL side of the window that the host's two files share (sdl_host.cpp: the host, its
-// video and keys; sdl_window.cpp: what the window is drawn on, its full screen and remembered
-// place, its icon). Built as its own library, vantrel_host_sdl, so the headless runner and the
-// tests never need SDL; the SDL-free logic is window_model.h.
+// video, keys and game controllers; sdl_window.cpp: what the window is drawn on, its full screen
+// and remembered place, its icon). Built as its own library, vantrel_host_sdl, so the headless
+// runner and the tests never need SDL; the SDL-free logic is window_model.h.
 #pragma once
 
 #include <SDL.h>

@@ -143,8 +143,7 @@ class WebHost final : public Host {
     void Wake() override { woken_ = true; }
 
     // The board's keys (hosts/keys): the focus moves, taps and drags; the ring is the page's.
-    bool KeepsKey(const HostEvent& key, const KeyScene& scene,
-                  std::vector<HostEvent>& standIns) override {
+    bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) override {
         const FocusRing before = board_.Ring();
         const bool kept = board_.Take(key, scene, standIns);
         ShowRing(before);

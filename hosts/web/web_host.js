@@ -158,30 +158,19 @@ var LibraryVantrelWeb = {
                 if (!shown) {
                     return;
                 }
-                var ns = 'http://www.w3.org/2000/svg';
-                var svg = document.createElementNS(ns, 'svg');
-                svg.setAttribute('id', 'focus-ring');
-                svg.setAttribute('viewBox', '0 0 ' + w.width + ' ' + w.height);
-                svg.setAttribute('preserveAspectRatio', 'none');
-                svg.setAttribute('aria-hidden', 'true');
-                svg.style.cssText = 'position:fixed;pointer-events:none;shape-rendering:crispEdges';
-                var g = document.createElementNS(ns, 'g');
                 // Outer and inner band, each white and black dashes in turn, out of step.
-                [[0.5, 29, '#fff', 0], [0.5, 29, '#000', 2], [1.5, 27, '#fff', 2],
-                 [1.5, 27, '#000', 0]].forEach(function(band) {
-                    var r = document.createElementNS(ns, 'rect');
-                    r.setAttribute('x', band[0]);
-                    r.setAttribute('y', band[0]);
-                    r.setAttribute('width', band[1]);
-                    r.setAttribute('height', band[1]);
-                    r.setAttribute('fill', 'none');
-                    r.setAttribute('stroke', band[2]);
-                    r.setAttribute('stroke-width', '1');
-                    r.setAttribute('stroke-dasharray', '2 2');
-                    r.setAttribute('stroke-dashoffset', band[3]);
-                    g.appendChild(r);
-                });
-                svg.appendChild(g);
+                var band = function(at, side, colour, offset) {
+                    return '<rect x="' + at + '" y="' + at + '" width="' + side + '" height="' +
+                           side + '" stroke="' + colour + '" stroke-dashoffset="' + offset + '"/>';
+                };
+                var holder = document.createElement('div');
+                holder.innerHTML = '<svg id="focus-ring" viewBox="0 0 ' + w.width + ' ' +
+                    w.height + '" preserveAspectRatio="none" aria-hidden="true" style="position:' +
+                    'fixed;pointer-events:none;shape-rendering:crispEdges"><g fill="none" ' +
+                    'stroke-width="1" stroke-dasharray="2 2">' + band(0.5, 29, '#fff', 0) +
+                    band(0.5, 29, '#000', 2) + band(1.5, 27, '#fff', 2) +
+                    band(1.5, 27, '#000', 0) + '</g></svg>';
+                var svg = holder.firstChild;
                 document.body.appendChild(svg);
                 w.ring = svg;
                 window.addEventListener('resize', w.placeRing);

@@ -163,7 +163,7 @@ TEST_P(BoardKeysTest, KeysDoWhatTheyShould) {
     shelltest::ShellRun run;
     run.KeepKeys(
         [&board](const HostEvent& key, const vantrel::KeyScene& scene,
-                 std::vector<HostEvent>& standIns) { return board.Take(key, scene, standIns); });
+                 vantrel::StandIns& standIns) { return board.Take(key, scene, standIns); });
     for (const Input& in : c.inputs) {
         if (in.tapX >= 0) {
             for (K kind : {K::PenDown, K::PenUp}) {

@@ -38,7 +38,7 @@ class KeyingHost final : public vantrel::Host {
     std::uint32_t NowMs() override { return inner_->NowMs(); }
     double FramePeriodMs() override { return inner_->FramePeriodMs(); }
     bool KeepsKey(const vantrel::HostEvent& key, const vantrel::KeyScene& scene,
-                  std::vector<vantrel::HostEvent>& standIns) override {
+                  vantrel::StandIns& standIns) override {
         return keeps_(key, scene, standIns);
     }
     void BringToFront() override { inner_->BringToFront(); }

@@ -42,7 +42,7 @@ class ShellRun {
 
     // The host's KeepsKey for this run (a host with keys of its own; none by default).
     using KeepsKey = std::function<bool(const vantrel::HostEvent&, const vantrel::KeyScene&,
-                                        std::vector<vantrel::HostEvent>&)>;
+                                        vantrel::StandIns&)>;
     ShellRun& KeepKeys(KeepsKey keeps) {
         keeps_ = std::move(keeps);
         return *this;

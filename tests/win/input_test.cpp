@@ -227,7 +227,7 @@ class KeepingHost final : public vantrel::Host {
     double FramePeriodMs() override { return 0; }
     std::string DesktopName() override { return "kept-keys-test"; }
     bool KeepsKey(const vantrel::HostEvent& key, const vantrel::KeyScene& scene,
-                  std::vector<vantrel::HostEvent>&) override {
+                  vantrel::StandIns&) override {
         offered.push_back({key.virtualKey, scene.dialogUp});
         return key.virtualKey == kEscape && !scene.dialogUp;
     }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
@@ -47,6 +46,18 @@ struct HostEvent {
 struct KeyScene {
     bool dialogUp = false;
     bool menuOpen = false;
+};
+
+// The pen events a key a host keeps stands for (Host::KeepsKey): a drag's three at most.
+struct StandIns {
+    static constexpr int kMax = 3;
+    HostEvent events[kMax];
+    int count = 0;
+    void Add(const HostEvent& event) {
+        if (count < kMax) {
+            events[count++] = event;
+        }
+    }
 };
 
 // The host contract. The window system alone calls it, on its own thread but for Wake; it does
@@ -100,8 +111,7 @@ class Host {
     // tap on the board is the pen's down and up): the host puts it in `standIns`, and the window
     // system takes it next, one event each time it waits for input, before anything else, just
     // as if the host had reported it then. Hosts with no keys of their own keep none.
-    virtual bool KeepsKey(const HostEvent& key, const KeyScene& scene,
-                          std::vector<HostEvent>& standIns) {
+    virtual bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) {
         (void)key;
         (void)scene;
         (void)standIns;

@@ -82,10 +82,10 @@ void InputQueue::Push(const HostEvent& event) {
     events_.push_back(event);
 }
 
-void InputQueue::PushFirst(const std::vector<HostEvent>& events) {
-    for (std::size_t i = events.size() < kMaxStandIns ? events.size() : kMaxStandIns; i-- > 0;) {
-        strokes_ += events[i].kind == HostEvent::Kind::PenDown ? 1 : 0;
-        events_.push_front(events[i]);
+void InputQueue::PushFirst(const StandIns& events) {
+    for (int i = events.count; i-- > 0;) {
+        strokes_ += events.events[i].kind == HostEvent::Kind::PenDown ? 1 : 0;
+        events_.push_front(events.events[i]);
     }
 }
 
@@ -142,8 +142,8 @@ void QueueInput(const HostEvent& event) {
     Queue().Push(event);
 }
 
-void QueueFirst(const std::vector<HostEvent>& events) {
-    if (events.empty()) {
+void QueueFirst(const StandIns& events) {
+    if (events.count == 0) {
         return;
     }
     std::lock_guard<std::mutex> guard(Lock());

@@ -6,7 +6,6 @@
 #include <bitset>
 #include <cstddef>
 #include <deque>
-#include <vector>
 
 #include <vantrel/host.h>
 #include <vantrel/window.h>
@@ -28,7 +27,7 @@ class InputQueue {
     // Bring-to-front requests and messages posted to the main window.
     static constexpr std::size_t kMaxOthers = 64;
     // The pen events a key taken last stands for (Host::KeepsKey): a drag's three at most.
-    static constexpr std::size_t kMaxStandIns = 3;
+    static constexpr std::size_t kMaxStandIns = StandIns::kMax;
     // What the queue can hold at most. Besides the presses and the others: a release for each
     // queued stroke and one for the stroke under way, a release for each queued key press and
     // one for each key held before; a move at most between any two of those; the close; the
@@ -38,8 +37,8 @@ class InputQueue {
 
     void Push(const HostEvent& event);
     // Ahead of everything waiting, in their order: input a kept key stands for (Host::KeepsKey).
-    // Never dropped, since a press's release must follow it; more than kMaxStandIns are cut.
-    void PushFirst(const std::vector<HostEvent>& events);
+    // Never dropped, since a press's release must follow it.
+    void PushFirst(const StandIns& events);
     bool Pop(HostEvent& event);
     bool Empty() const { return events_.empty() && !closeQueued_; }
     std::size_t Size() const { return events_.size() + (closeQueued_ ? 1 : 0); }
@@ -60,7 +59,7 @@ class InputQueue {
 // The window system's queue. QueueInput and TakeInput come from the window system's thread;
 // PostInput (vantrel/window.h) from any thread, which then wakes the host's wait.
 void QueueInput(const HostEvent& event);
-void QueueFirst(const std::vector<HostEvent>& events);
+void QueueFirst(const StandIns& events);
 bool TakeInput(HostEvent& event);
 void ClearInput();
 

@@ -201,7 +201,7 @@ void ConsumeHostEvent(const HostEvent& e) {
         KeyScene scene;
         scene.dialogUp = !s.modal.empty() && s.windows.Find(s.modal.back()) != nullptr;
         scene.menuOpen = OpenPopup() != 0;
-        std::vector<HostEvent> standIns;
+        StandIns standIns;
         if (TheHost().KeepsKey(e, scene, standIns)) {
             QueueFirst(standIns);
             return;
