@@ -1,5 +1,6 @@
 // events.cpp: parsing and writing of the runner's events file. Every number is range-checked
-// and every line read whole, so a bad script is refused before a single event is played.
+// and every line read whole, so a bad script is refused before a single event is played; the
+// checked text is then read again, an event at a time, as the runner plays it.
 #include "app/events.h"
 
 #include <fcntl.h>
@@ -33,10 +34,22 @@ namespace {
 
 constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
+// The words of a line. No form has more than four, so the rest are only counted (up to one
+// more), and a line costs no allocation however many there are.
+struct Words {
+    static constexpr std::size_t kKept = 5;
+    std::string_view word[kKept];
+    std::size_t count = 0;
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](std::size_t i) const { return word[i]; }
+};
+
+Words SplitWords(std::string_view line) {
+    Words words;
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && words.count < Words::kKept) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
             ++i;
         }
@@ -45,7 +58,7 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
             ++i;
         }
         if (i > start) {
-            words.push_back(line.substr(start, i - start));
+            words.word[words.count++] = line.substr(start, i - start);
         }
     }
     return words;
@@ -73,8 +86,7 @@ bool ReadNumber(std::string_view word, std::uint64_t low, std::uint64_t high, st
     return true;
 }
 
-bool ReadPoint(const std::vector<std::string_view>& words, std::size_t first, int maxX, int maxY,
-               ScriptEvent& event) {
+bool ReadPoint(const Words& words, std::size_t first, int maxX, int maxY, ScriptEvent& event) {
     std::uint64_t x = 0;
     std::uint64_t y = 0;
     if (words.size() != first + 2 || !ReadNumber(words[first], 0, maxX, x) ||
@@ -192,8 +204,7 @@ std::string Expected(const EventForm& form) {
 }
 
 // Reads the operand from words[first...] into the event; false when it is malformed.
-bool ReadOperand(Operand operand, const std::vector<std::string_view>& words, std::size_t first,
-                 ScriptEvent& event) {
+bool ReadOperand(Operand operand, const Words& words, std::size_t first, ScriptEvent& event) {
     std::uint64_t n = 0;
     switch (operand) {
     case Operand::None:
@@ -256,18 +267,18 @@ std::string ExpectedAnEvent(std::string_view word) {
 
 // One line already split into words (at least one). The empty string on success, else what was
 // expected.
-std::string ParseLine(const std::vector<std::string_view>& words, bool firstEvent,
-                      EventScript& script, ScriptEvent& event, bool& isEvent) {
+std::string ParseLine(const Words& words, bool firstEvent, std::optional<std::uint32_t>& seed,
+                      ScriptEvent& event, bool& isEvent) {
     isEvent = false;
     if (words[0] == "seed") {
-        std::uint64_t seed = 0;
+        std::uint64_t n = 0;
         if (!firstEvent) {
             return "'seed N' only as the first line";
         }
-        if (words.size() != 2 || !ReadNumber(words[1], 0, 0xFFFFFFFFu, seed)) {
+        if (words.size() != 2 || !ReadNumber(words[1], 0, 0xFFFFFFFFu, n)) {
             return "'seed N' with N from 0 to 4294967295";
         }
-        script.seed = static_cast<std::uint32_t>(seed);
+        seed = static_cast<std::uint32_t>(n);
         return "";
     }
     std::string actions; // of the forms that share the first word, for "pen down|move|up"
@@ -295,46 +306,106 @@ std::string ParseLine(const std::vector<std::string_view>& words, bool firstEven
     return ExpectedAnEvent(words[0]);
 }
 
-} // namespace
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool ParseEvents(std::string_view text, EventScript& script, std::string& error) {
-    script = EventScript();
-    bool firstEvent = true;
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        std::size_t hash = line.find('#');
+// Where the first line starts: after a UTF-8 byte-order mark, which some editors write.
+std::size_t FirstLine(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
+// The line at `at`, without its end (LF, CR LF or a lone CR); `at` moves past the end.
+std::string_view TakeLine(std::string_view text, std::size_t& at) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+        end = text.size();
+    }
+    std::string_view line = text.substr(at, end - at);
+    at = end;
+    if (at < text.size() && text[at] == '\r') {
+        ++at;
+    }
+    if (at < text.size() && text[at] == '\n') {
+        ++at;
+    }
+    return line;
+}
+
+// Reads lines from `at` to the next event, checking each: true with the event, false at the end
+// or, with `expected` set, at a malformed line (`line` is then its number).
+bool NextEvent(std::string_view text, std::size_t& at, int& line, bool& firstEvent,
+               std::optional<std::uint32_t>& seed, ScriptEvent& event, std::string& expected) {
+    while (at < text.size()) {
+        std::string_view content = TakeLine(text, at);
+        ++line;
+        std::size_t hash = content.find('#');
         if (hash != std::string_view::npos) {
-            line = line.substr(0, hash);
+            content = content.substr(0, hash);
         }
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        std::vector<std::string_view> words = SplitWords(line);
+        Words words = SplitWords(content);
         if (words.empty()) {
             continue;
         }
-        ScriptEvent event;
-        event.line = lineNumber;
+        event = ScriptEvent();
+        event.line = line;
         bool isEvent = false;
-        std::string expected = ParseLine(words, firstEvent, script, event, isEvent);
+        expected = ParseLine(words, firstEvent, seed, event, isEvent);
         if (!expected.empty()) {
-            error = std::to_string(lineNumber) + ": expected " + expected;
-            script = EventScript();
             return false;
         }
         firstEvent = false;
         if (isEvent) {
-            script.events.push_back(event);
+            return true;
         }
     }
+    return false;
+}
+
+// Checks the whole text: the seed and the count of events, or false with the error.
+bool CheckEvents(std::string_view text, EventScript& script, std::string& error) {
+    std::size_t at = FirstLine(text);
+    int line = 0;
+    bool firstEvent = true;
+    ScriptEvent event;
+    std::string expected;
+    script.seed.reset();
+    script.size = 0;
+    while (NextEvent(text, at, line, firstEvent, script.seed, event, expected)) {
+        ++script.size;
+    }
+    if (!expected.empty()) {
+        error = std::to_string(line) + ": expected " + expected;
+        script = EventScript();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<ScriptEvent> EventScript::Events() const {
+    std::vector<ScriptEvent> events;
+    events.reserve(size);
+    EventReader reader(*this);
+    for (ScriptEvent e; reader.Next(e);) {
+        events.push_back(e);
+    }
+    return events;
+}
+
+EventReader::EventReader(const EventScript& script)
+    : text_(script.text), at_(FirstLine(script.text)) {}
+
+bool EventReader::Next(ScriptEvent& event) {
+    std::optional<std::uint32_t> seed;
+    std::string expected;
+    return NextEvent(text_, at_, line_, first_, seed, event, expected);
+}
+
+bool ParseEvents(std::string_view text, EventScript& script, std::string& error) {
+    if (!CheckEvents(text, script, error)) {
+        return false;
+    }
+    script.text = std::string(text);
     return true;
 }
 
@@ -358,8 +429,9 @@ bool LoadEvents(const std::string& path, EventScript& script, std::string& error
         error = path + ": the events file is larger than 64 MiB";
         return false;
     }
-    // The size is bounded while reading too: the file may grow meanwhile.
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    // The size is bounded while reading too: the file may grow meanwhile. A byte more than its
+    // size sees the end without growing (and copying) the buffer.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -388,10 +460,11 @@ bool LoadEvents(const std::string& path, EventScript& script, std::string& error
         return false;
     }
     bytes.resize(got);
-    if (!ParseEvents(bytes, script, error)) {
+    if (!CheckEvents(bytes, script, error)) {
         error = path + ":" + error;
         return false;
     }
+    script.text = std::move(bytes); // checked whole; read again as it plays
     return true;
 }
 

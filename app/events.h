@@ -1,6 +1,6 @@
 // events.h: the scripted runner's events file: one event a line, read whole and checked before
-// anything is played, and written back by the desktop's recorder. Plain C++ over the host's
-// event record; no platform calls.
+// anything is played, then read again an event at a time as it plays, and written back by the
+// desktop's recorder. Plain C++ over the host's event record; no platform calls.
 #pragma once
 
 #include <cstdint>
@@ -78,9 +78,29 @@ const EventForm& FormOf(ScriptEvent::Kind kind);
 // The forms as --help lists them: "down X Y | move X Y | up | pen down X Y | ...".
 std::string EventSyntax();
 
+// A checked script: its text is kept as it came and its events are read from it as they are
+// played (EventReader), so memory stays the file's size however many events it holds.
 struct EventScript {
     std::optional<std::uint32_t> seed; // from a first line `seed N`
-    std::vector<ScriptEvent> events;
+    std::string text;                  // every line of it an event, the seed, a comment or blank
+    std::size_t size = 0;              // how many events it holds
+
+    // Every event at once, for tests and small scripts.
+    std::vector<ScriptEvent> Events() const;
+};
+
+// Reads a checked script's events in order, one at a time. The script must outlive it.
+class EventReader {
+  public:
+    explicit EventReader(const EventScript& script);
+    // The next event; false after the last.
+    bool Next(ScriptEvent& event);
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 0;
+    bool first_ = true; // no line with words read yet
 };
 
 // Client coordinates fill the 16-bit halves of a pen message; screen ones lie on the screen
@@ -106,7 +126,9 @@ inline constexpr NamedKey kNamedKeys[] = {{"RETURN", kReturnKey},
 // The name of a named key, or empty.
 std::string_view NameOfKey(char key);
 
-// Parses a whole script. On a malformed line: false, and `error` reads "LINE: expected ...".
+// Checks a whole script and keeps it. A leading UTF-8 byte-order mark is passed over, and a line
+// may end in LF, CR LF or a lone CR. On a malformed line: false, an empty script, and `error`
+// reads "LINE: expected ...".
 bool ParseEvents(std::string_view text, EventScript& script, std::string& error);
 
 // Reads and parses the file; errors read "FILE: ..." or "FILE:LINE: expected ...".

@@ -128,9 +128,10 @@ constexpr Flag kFlags[] = {
      }},
     {"--headless", "", Scope::Headless, "run without a display, fed by the events file",
      [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
-    {"--events", "FILE", Scope::Headless,
+    {"--events", "FILE", Scope::Any,
      "the events to play, one a line (a first line 'seed N' sets\n"
-     "the seed when --seed is not given)",
+     "the seed when --seed is not given); in the window, played at\n"
+     "the game's pace with the player's input ignored until they end",
      [](Options& o, const std::string& v, std::string& error) {
          return SetText(o.events, "--events", v, error);
      }},
@@ -299,12 +300,25 @@ std::string UsageText() {
            "was), pen in the screen's; done taps the About box's OK button; KEY is a\n"
            "letter, RETURN, ESCAPE, F10, UP or DOWN; '#' starts a comment.\n"
            "\n"
+           "Exit status:\n"
+           "  0      the game was closed, or a second start brought the running copy forward\n"
+           "  1      the run could not start, an output could not be written, a wait-front\n"
+           "         ran out, or the running copy did not answer a second start\n"
+           "  2      a mistake in the command line or the events file; nothing was played\n"
+           "  3      a second start asked for outputs: the running copy was brought\n"
+           "         forward, nothing was played and no output written\n"
+           "  128+N  a headless script cut short by signal N (the outputs hold what was\n"
+           "         played); a window closed by a signal ends with 0, as by its close box\n"
+           "\n"
            "Examples:\n"
            "  vantrel --scale 3\n"
            "         play in a window three times the handheld screen's size\n"
            "\n"
            "  vantrel --headless --events game.txt --png game.png\n"
-           "         play game.txt without a display and keep its last screen in game.png\n";
+           "         play game.txt without a display and keep its last screen in game.png\n"
+           "\n"
+           "  vantrel --events game.txt\n"
+           "         watch game.txt played in the window, then play on from where it ends\n";
 }
 
 } // namespace vantrel

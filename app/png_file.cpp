@@ -1,6 +1,9 @@
-// png_file.cpp: RGB PNG output through libpng's simplified API, into an OutputFile.
+// png_file.cpp: RGB PNG output through libpng's simplified API, into an OutputFile. libpng (and
+// zlib under it) is loaded when the first picture is written, not at every start: only the
+// headless outputs write pictures.
 #include "app/png_file.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include "app/output_file.h"
@@ -10,6 +13,37 @@
 namespace vantrel {
 
 namespace {
+
+#define VANTREL_TEXT(x) #x
+#define VANTREL_NAME(x) VANTREL_TEXT(x)
+constexpr const char* kLibrary = "libpng" VANTREL_NAME(PNG_LIBPNG_VER_MAJOR)
+    VANTREL_NAME(PNG_LIBPNG_VER_MINOR) ".so." VANTREL_NAME(PNG_LIBPNG_VER_SONUM);
+
+struct Library {
+    decltype(&png_image_write_to_stdio) write = nullptr;
+    decltype(&png_image_free) free = nullptr;
+    std::string error; // why it did not load
+};
+
+// Loaded once and kept for the process's life.
+const Library& Png() {
+    static const Library library = [] {
+        Library l;
+        void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (handle != nullptr) {
+            l.write =
+                reinterpret_cast<decltype(l.write)>(dlsym(handle, "png_image_write_to_stdio"));
+            l.free = reinterpret_cast<decltype(l.free)>(dlsym(handle, "png_image_free"));
+        }
+        if (l.write == nullptr || l.free == nullptr) {
+            const char* why = dlerror();
+            l.error = std::string(kLibrary) + " does not load: " + (why != nullptr ? why : "?");
+            l.write = nullptr;
+        }
+        return l;
+    }();
+    return library;
+}
 
 // Encodes into the open output and puts it in place.
 bool Encode(OutputFile& out, const std::string& path, const std::vector<std::uint32_t>& pixels,
@@ -29,15 +63,21 @@ bool Encode(OutputFile& out, const std::string& path, const std::vector<std::uin
             out[2] = static_cast<unsigned char>(p);
         }
     }
+    const Library& png = Png();
+    if (png.write == nullptr) {
+        error = path + ": cannot write the PNG file (" + png.error + ")";
+        out.Abandon();
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_stdio(&image, out.Stream(), 0, rgb.data(), width * 3, nullptr) == 0) {
+    if (png.write(&image, out.Stream(), 0, rgb.data(), width * 3, nullptr) == 0) {
         error = path + ": cannot write the PNG file (" + image.message + ")";
-        png_image_free(&image);
+        png.free(&image);
         out.Abandon();
         return false;
     }

@@ -1,4 +1,5 @@
-// png_file.h: writing 0x00RRGGBB pixels as an RGB PNG file (libpng), for --png and --frames.
+// png_file.h: writing 0x00RRGGBB pixels as an RGB PNG file (libpng, loaded when first
+// needed), for --png and --frames.
 #pragma once
 
 #include <cstdint>

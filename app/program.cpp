@@ -14,6 +14,7 @@
 #include "app/events.h"
 #include "app/options.h"
 #include "app/output_paths.h"
+#include "app/replay_host.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/signals.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kBadUsage = 2;
 constexpr int kCannotRun = 1;
+constexpr int kSecondStart = 3;
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "vantrel: %s\ntry 'vantrel --help'\n", message.c_str());
@@ -98,7 +100,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
 
     HeadlessRun run;
-    if (options.headless && !options.events.empty()) {
+    if (!options.events.empty()) {
         if (!LoadEvents(options.events, run.script, error)) {
             return Refuse(error);
         }
@@ -108,7 +110,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!run.png.empty() && !CanWriteFile(run.png, error)) {
         return Refuse(error);
     }
-    if (!CheckRunFiles({{"--events", options.headless ? options.events : ""},
+    if (!CheckRunFiles({{"--events", options.events},
                         {"--trace", options.trace},
                         {"--record", options.record},
                         {"--png", options.png},
@@ -150,16 +152,43 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!options.desktop.empty()) {
         SetDesktopName(options.desktop);
     }
-    StartSession(!options.headless, setup);
+    // The desktop traces the player's input; a script, its own events (until it is over).
+    StartSession(!options.headless && options.events.empty(), setup);
 
     int result = 0;
     error.clear();
     if (options.headless) {
         result = RunHeadless(run, setup, error);
+    } else if (!options.events.empty()) {
+        // The script in the window, then the player's game.
+        ReplayHost replay(*desktop, ScriptFeed(run, error), [] { TraceInput(true); });
+        result = RunDesktop(replay, instance, setup);
+        if (result == 0 && !error.empty()) {
+            result = kCannotRun;
+        }
     } else {
         result = RunDesktop(*desktop, instance, setup);
     }
     std::string runError = error;
+    // Another copy held the desktop: this start played nothing. Without an answer from it, or
+    // with outputs asked for, that is no success.
+    SecondStart second = SecondStartOutcome();
+    if (second.outcome == SecondStart::Outcome::NoAnswer ||
+        second.outcome == SecondStart::Outcome::NotACopy) {
+        AbandonSession();
+        return Report(second.problem, kCannotRun);
+    }
+    if (second.outcome == SecondStart::Outcome::Answered &&
+        !(options.trace.empty() && options.record.empty() && options.png.empty() &&
+          options.frames.empty())) {
+        AbandonSession();
+        std::string copy =
+            "the running copy" +
+            (second.pid > 0 ? " (pid " + std::to_string(second.pid) + ")" : std::string());
+        return Report("ended as a second start: " + copy +
+                          " was brought to the front; nothing was played and no output written",
+                      kSecondStart);
+    }
     bool written = EndSession(error);
     if (result != 0 && !runError.empty()) {
         return Report(runError, result);

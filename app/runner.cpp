@@ -6,6 +6,8 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -23,9 +25,25 @@ namespace {
 // How often a wait-front looks again for the request while it blocks.
 constexpr int kFrontPollMs = 2;
 
+const char* SignalName(int signal) {
+    switch (signal) {
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    default:
+        return "a signal";
+    }
+}
+
 struct Feeder {
-    const HeadlessRun* run = nullptr;
-    std::size_t next = 0;
+    explicit Feeder(const HeadlessRun& r) : run(&r), reader(r.script) {}
+    const HeadlessRun* run;
+    EventReader reader;  // the script, read as it plays
+    ScriptEvent current; // the event being played, while `atEvent`
+    bool atEvent = false;
     bool secondPending = false; // the key-up of a key, the pen-up of a tap on Done
     HostEvent second;
     POINT stylus{0, 0};  // where the stylus last was, in screen pixels
@@ -73,21 +91,23 @@ bool Feed(Feeder& f, HostEvent& out) {
         out = f.second;
         return true;
     }
-    if (f.next >= f.run->script.events.size()) {
+    if (!f.atEvent && !f.reader.Next(f.current)) {
         f.finished = true;
         return false;
     }
-    const ScriptEvent& s = f.run->script.events[f.next];
+    f.atEvent = true;
+    const ScriptEvent& s = f.current;
     if (s.kind == ScriptEvent::Kind::WaitFront) {
         if (!f.waiting) {
             TraceEvent(s);
+            FlushTrace();
             f.waiting = true;
             f.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s.value);
         }
         if (FrontRequests() > f.frontsUsed) {
             ++f.frontsUsed;
             f.waiting = false;
-            ++f.next;
+            f.atEvent = false;
             out.kind = HostEvent::Kind::Wake;
             return true;
         }
@@ -118,7 +138,7 @@ bool Feed(Feeder& f, HostEvent& out) {
         out.y = f.stylus.y;
         return true;
     }
-    ++f.next;
+    f.atEvent = false;
     f.traced = false;
     out = HostEvent();
     if (s.kind == ScriptEvent::Kind::Command && f.held) {
@@ -159,9 +179,19 @@ bool Feed(Feeder& f, HostEvent& out) {
 
 } // namespace
 
+HostFeed ScriptFeed(const HeadlessRun& run, std::string& failure) {
+    auto feeder = std::make_shared<Feeder>(run);
+    return [feeder, &failure](HostEvent& event) {
+        bool fed = Feed(*feeder, event);
+        if (!feeder->failure.empty()) {
+            failure = feeder->failure;
+        }
+        return fed;
+    };
+}
+
 int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
-    Feeder feeder;
-    feeder.run = &run;
+    Feeder feeder(run);
     std::unique_ptr<Host> host =
         MakeHeadlessHost([&feeder](HostEvent& event) { return Feed(feeder, event); });
     std::string openError;
@@ -186,6 +216,15 @@ int RunHeadless(const HeadlessRun& run, RunSetup setup, std::string& error) {
         !WritePng(run.png, feeder.screen, kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight,
                   error)) {
         return 1;
+    }
+    // A close the script did not ask for: say where it stopped, and leave with the signal's code.
+    if (int signal = CloseSignal(); signal != 0 && !feeder.finished) {
+        // The line of the event last read: the one that was playing (or waiting) when it came.
+        int line = feeder.current.line;
+        error = run.scriptName + (line > 0 ? ":" + std::to_string(line) : "") +
+                ": cut short by signal " + std::to_string(signal) + " (" + SignalName(signal) +
+                ") before the script's end; the outputs hold what was played";
+        return 128 + signal;
     }
     return result;
 }

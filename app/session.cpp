@@ -247,12 +247,23 @@ void StartSession(bool traceInput, RunSetup& setup) {
     setup.input = RecordInput;
 }
 
+void TraceInput(bool on) {
+    session.traceInput = on;
+}
+
 void RecordSeed(std::uint32_t seed) {
     WriteLine(session.record, "seed " + std::to_string(seed), "record");
 }
 
 void TraceEvent(const ScriptEvent& event) {
     WriteLine(session.trace, EventTraceLine(event), "trace");
+}
+
+void FlushTrace() {
+    if (session.trace && !session.trace->Flush()) {
+        Fail(session.trace->ShownAs() + ": cannot write the trace file (" + std::strerror(errno) +
+             ")");
+    }
 }
 
 int FrontRequests() {
@@ -271,6 +282,19 @@ bool EndSession(std::string& error) {
         return false;
     }
     return true;
+}
+
+void AbandonSession() {
+    for (std::unique_ptr<OutputFile>* file : {&session.trace, &session.record}) {
+        if (*file) {
+            (*file)->Abandon();
+            file->reset();
+        }
+    }
+    if (session.framesFd >= 0) {
+        close(session.framesFd);
+        session.framesFd = -1;
+    }
 }
 
 } // namespace vantrel

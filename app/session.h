@@ -27,11 +27,19 @@ bool OpenSession(const SessionOutputs& outputs, std::string& error);
 // traced as the event line its record replays as. Call after OpenSession, before AppMain.
 void StartSession(bool traceInput, RunSetup& setup);
 
+// Turns the input trace on or off from here: the desktop's replay of a script traces the
+// script's events as the headless runner does, and the player's input once the script is over.
+void TraceInput(bool on);
+
 // Writes the seed line of the record; the recorder's first line.
 void RecordSeed(std::uint32_t seed);
 
 // The trace line before an event of the script is handled.
 void TraceEvent(const ScriptEvent& event);
+
+// Pushes the trace written so far to its (still temporary) file, so that a long wait shows
+// where the run stands.
+void FlushTrace();
 
 // Counts bring-to-front requests the window system has taken since the start.
 int FrontRequests();
@@ -39,5 +47,8 @@ int FrontRequests();
 // Puts the finished files in place, once the run scope has ended. False, with a reason, when a
 // write, a flush, a close or a rename failed along the way.
 bool EndSession(std::string& error);
+
+// Ends the session without writing anything: the targets are left as they were.
+void AbandonSession();
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 // only through PostInput.
 #include "app/signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,7 @@ namespace {
 std::mutex mutex;
 Host* target = nullptr;
 int pending = 0; // a signal that came with no host to close
+std::atomic<int> closedBy{0};
 
 sigset_t CloseSignals() {
     sigset_t set;
@@ -43,6 +45,8 @@ void Watch(sigset_t set) {
             continue;
         }
         std::lock_guard<std::mutex> lock(mutex);
+        int none = 0;
+        closedBy.compare_exchange_strong(none, signal);
         if (closing && target != nullptr) {
             _exit(128 + signal); // the game did not close after the first: leave now
         }
@@ -66,6 +70,10 @@ void CatchCloseSignals() {
     sigset_t set = CloseSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread(Watch, set).detach();
+}
+
+int CloseSignal() {
+    return closedBy.load();
 }
 
 void SetSignalTarget(Host* host) {

@@ -16,4 +16,8 @@ void CatchCloseSignals();
 // while the first is still closing ends the process at once.
 void SetSignalTarget(Host* host);
 
+// The signal that asked for the close (SIGHUP, SIGINT or SIGTERM), or 0 while none has come: a
+// headless script cut short by one ends with 128 + its number.
+int CloseSignal();
+
 } // namespace vantrel

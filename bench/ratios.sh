@@ -3,14 +3,20 @@
 # the floors built and run in the same rounds, interleaved (the order swapped every round), with
 # medians and ranges. Not a test. From a RelWithDebInfo build (default build/, made if missing):
 #   frames    display_frame_ratios against memcpy of a frame and 64 squares composed straight
-#   desktop   start to first picture and peak memory against bench/bare_window (a bare SDL2
-#             window of the same size on the same software path), under Xvfb; CPU while idle
+#   desktop   start to first picture and peak memory against bench/bare_window (a bare C SDL2
+#             window of the same size on the same software path, spared the compose table as the
+#             game is), under Xvfb; CPU while idle
+#   animate   CPU time a frame while a recorded game plays in the window (vantrel --events) at
+#             scale 2 and 4, against the bare window presenting the same rectangles of the window
+#             the same way (the game's own present log), at the same pace
 #   web       the page's first picture against a bare wasm page (bench/web), in headless Chromium
 #   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
+#   events    the headless runner's peak memory on 64 MiB of events (up lines, close lines)
+#             against the file's size plus the runner's own on a one-line file
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
 # and web, default 11), FRAME_ROUNDS (31), CPU (the processor frames are pinned to, 2), SCALE (2),
-# IDLE_S (10), SOAK_MOVES (100000), ONLY (a space-separated list of the parts to run), BARE_ENV
-# (settings for the bare window alone).
+# IDLE_S (10), SOAK_MOVES (100000), EVENT_ROUNDS (3), ONLY (a space-separated list of the parts
+# to run), BARE_ENV (settings for the bare window alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -19,7 +25,7 @@ rounds=${ROUNDS:-11}
 cpu=${CPU:-2}
 scale=${SCALE:-2}
 idle_s=${IDLE_S:-10}
-only=${ONLY:-frames desktop web soak}
+only=${ONLY:-frames desktop animate web soak events}
 if [ ! -x "$build/bench/display/display_frame_ratios" ] || [ ! -x "$build/app/vantrel" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(nproc)" >/dev/null
@@ -47,7 +53,7 @@ if wanted desktop; then
     [ ! -x "$bare" ]; then
     echo "  skipped: needs Debian's xvfb, xdotool and time, and SDL2 (bench/bare_window)"
   else
-    display_start 1280x1024
+    display_start 2048x1536
     session_private
     lines() { wc -l <"$1"; }
     # start NAME PROGRAM ARGS...: runs it until its first picture, leaves it running; sets
@@ -103,6 +109,61 @@ if wanted desktop; then
   fi
 fi
 
+if wanted animate; then
+  echo "== animate: CPU time a frame while a recorded game plays in the window, against a bare SDL2 window"
+  bare=$build/bench/bare_window/bare_window
+  if ! command -v Xvfb >/dev/null || [ ! -x "$bare" ]; then
+    echo "  skipped: needs Debian's xvfb, and SDL2 (bench/bare_window)"
+  else
+    [ -n "${DISPLAY:-}" ] && [ -n "${display_xvfb_pid:-}" ] || { display_start 2048x1536; session_private; }
+    bash tools/long_game.sh "${ANIMATE_MOVES:-30}" | grep -v '^close' >"$work/animate.txt"
+    # The CPU time of all of a process's threads, in ns.
+    cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+    # play NAME PROGRAM ARGS...: from its first picture until it has shown nothing for a second;
+    # sets frames (shown after the first picture) and used_ns (the CPU time meanwhile).
+    play() {
+      local name=$1 pid c0 before after
+      shift
+      local log=$work/$name.present
+      : >"$log"
+      VANTREL_PRESENT_LOG=$log "$@" >/dev/null 2>&1 &
+      pid=$!
+      for _ in $(seq 5000); do [ -s "$log" ] && break; sleep 0.002; done
+      c0=$(cpu_ns "$pid")
+      after=$(wc -l <"$log")
+      while :; do
+        sleep 1
+        before=$after
+        after=$(wc -l <"$log")
+        [ "$before" != "$after" ] || break
+      done
+      used_ns=$(($(cpu_ns "$pid") - c0))
+      frames=$((after - 1))
+      kill -TERM "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    }
+    for s in 2 4; do
+      # The rectangles the game shows, once: the bare window presents the same ones every round.
+      play warm "$vantrel" --scale "$s" --events "$work/animate.txt"
+      cp "$work/warm.present" "$work/rects.$s"
+      play warm "$bare" "$s" "$work/rects.$s"
+      : >"$work/animate.$s"
+      for round in $(seq "${ANIMATE_ROUNDS:-5}"); do
+        if [ $((round % 2)) -eq 1 ]; then
+          play game "$vantrel" --scale "$s" --events "$work/animate.txt"; gf=$frames; gc=$used_ns
+          play bare "$bare" "$s" "$work/rects.$s"; bf=$frames; bc=$used_ns
+        else
+          play bare "$bare" "$s" "$work/rects.$s"; bf=$frames; bc=$used_ns
+          play game "$vantrel" --scale "$s" --events "$work/animate.txt"; gf=$frames; gc=$used_ns
+        fi
+        echo "$gc $gf $bc $bf" >>"$work/animate.$s"
+      done
+      echo "  scale $s: game $(awk '{ print $1 / $2 / 1000 }' "$work/animate.$s" | summary 1) us a frame ($(awk 'NR == 1 { print $2 }' "$work/animate.$s") frames), bare window $(awk '{ print $3 / $4 / 1000 }' "$work/animate.$s" | summary 1) us ($(awk 'NR == 1 { print $4 }' "$work/animate.$s") frames)"
+      echo "  scale $s: ratio (${ANIMATE_ROUNDS:-5} rounds, interleaved) $(awk '{ print ($1 / $2) / ($3 / $4) }' "$work/animate.$s" | summary 2)x"
+    done
+  fi
+fi
+
 if wanted web; then
   echo "== web: the page's first picture against a bare wasm page (headless Chromium)"
   browser=$(command -v chromium || command -v chromium-browser || true)
@@ -135,4 +196,27 @@ fi
 if wanted soak; then
   echo "== soak: the cost per move along a long game (vantrel_soak)"
   "$build/bench/soak/vantrel_soak" --moves "${SOAK_MOVES:-100000}" | grep -E 'soak:|cost per move|resident' | sed 's/^ */  /'
+fi
+
+if wanted events; then
+  echo "== events: peak memory of a 64 MiB events file against its size and a one-line file"
+  if [ ! -x /usr/bin/time ]; then
+    echo "  skipped: needs Debian's time"
+  else
+    printf 'up\n' >"$work/one.txt"
+    peak() { /usr/bin/time -f "%M" -o "$work/rss" "$vantrel" --headless --events "$1" >/dev/null 2>&1; tail -n1 "$work/rss"; }
+    for form in up close; do
+      python3 -c "import sys; n = 64 << 20; w = sys.argv[1] + '\\n'; open(sys.argv[2], 'w').write(w * (n // len(w)))" \
+        "$form" "$work/$form.txt"
+      size_kb=$(($(stat -c %s "$work/$form.txt") / 1024))
+      : >"$work/events"
+      for round in $(seq "${EVENT_ROUNDS:-3}"); do
+        if [ $((round % 2)) -eq 1 ]; then big=$(peak "$work/$form.txt"); one=$(peak "$work/one.txt")
+        else one=$(peak "$work/one.txt"); big=$(peak "$work/$form.txt"); fi
+        echo "$big $one" >>"$work/events"
+      done
+      echo "  $form lines ($size_kb kB): peak $(awk '{ print $1 }' "$work/events" | summary 0) kB, one line $(awk '{ print $2 }' "$work/events" | summary 0) kB, ratio to size + one line $(awk -v s="$size_kb" '{ print $1 / (s + $2) }' "$work/events" | summary 2)x"
+      rm -f "$work/$form.txt"
+    done
+  fi
 fi

@@ -47,6 +47,14 @@ for f in /usr/share/applications/vantrel.desktop /usr/share/metainfo/org.example
 done
 grep -qxF "Exec=$program" /usr/share/applications/vantrel.desktop ||
   fail "the desktop entry does not start $program"
+# `man 6 vantrel` finds the page, with its sections, and man has no warning about it.
+MANWIDTH=80 man --warnings -P cat 6 vantrel >"$work/man.txt" 2>"$work/man.log" ||
+  fail "man 6 vantrel failed: $(cat "$work/man.log")"
+[ ! -s "$work/man.log" ] || fail "man 6 vantrel warns: $(cat "$work/man.log")"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EVENTS FILE" FILES ENVIRONMENT "EXIT STATUS" \
+  EXAMPLES; do
+  grep -qx "$section" "$work/man.txt" || fail "man 6 vantrel shows no $section section"
+done
 echo "deb_test: installed"
 
 # The installed program on a display of its own, picked free by the server.

@@ -22,3 +22,10 @@ target_link_libraries(vantrel_drawcheck PRIVATE gdi32 user32)
 target_link_options(vantrel_drawcheck PRIVATE -static)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/winrunner ${CMAKE_BINARY_DIR}/tools/winrunner)
+
+# The layer's hold on the stylus against Wine's window system (tests/wine/stylus.sh).
+add_executable(vantrel_stylus_check ${PROJECT_SOURCE_DIR}/tests/wine/stylus_check.cpp)
+target_include_directories(vantrel_stylus_check PRIVATE ${PROJECT_SOURCE_DIR}/hosts/windows)
+target_link_libraries(vantrel_stylus_check PRIVATE vantrel_aygshell)
+target_link_options(vantrel_stylus_check PRIVATE -static)
+set_target_properties(vantrel_stylus_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,6 +1,7 @@
-# font_file.cmake: the text face, looked up once when the build is configured (fc-match), so that
-# a start opens it with FreeType without setting up fontconfig; an empty VANTREL_FONT_FILE, or a
-# file that has gone by the time the program runs, means fontconfig is asked then. Included by
+# font_file.cmake: the text face, looked up once when the build is configured (fc-match). With a
+# face, its glyphs are rendered into the program when it is built (vantrel_glyph_table); an empty
+# VANTREL_FONT_FILE means the program opens a face with FreeType and fontconfig when it runs.
+# Sets VANTREL_FONT_DEFINITIONS, the face's file and index for glyphs_freetype.cpp. Included by
 # hosts/native/CMakeLists.txt.
 if(NOT DEFINED VANTREL_FONT_FILE)
   find_program(VANTREL_FC_MATCH fc-match)
@@ -21,7 +22,9 @@ if(NOT VANTREL_FONT_FILE STREQUAL "")
   if(NOT VANTREL_FONT_INDEX MATCHES "^[0-9]+$")
     set(VANTREL_FONT_INDEX 0)
   endif()
-  message(STATUS "Text face: ${VANTREL_FONT_FILE} (index ${VANTREL_FONT_INDEX}); fontconfig if it goes")
-  set_property(SOURCE glyphs_freetype.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-               "VANTREL_FONT_FILE=\"${VANTREL_FONT_FILE}\"" "VANTREL_FONT_INDEX=${VANTREL_FONT_INDEX}")
+  message(STATUS "Text face: ${VANTREL_FONT_FILE} (index ${VANTREL_FONT_INDEX}), built in")
+  set(VANTREL_FONT_DEFINITIONS "VANTREL_FONT_FILE=\"${VANTREL_FONT_FILE}\""
+                               "VANTREL_FONT_INDEX=${VANTREL_FONT_INDEX}")
+else()
+  set(VANTREL_FONT_DEFINITIONS "")
 endif()

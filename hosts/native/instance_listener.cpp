@@ -61,6 +61,12 @@ bool ReadSome(Connection& c, Served& verdict) {
     }
 }
 
+// Tells the peer its request was heard. The answer is shorter than any socket buffer, so it is
+// sent whole or (the peer gone) not at all, never waited for.
+void Answer(int fd) {
+    (void)!send(fd, kBringToFrontAnswer, kBringToFrontAnswerSize, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
 } // namespace
 
 Served JudgeRequest(const char* bytes, std::size_t size) {
@@ -184,8 +190,9 @@ void InstanceListener::Run() {
             }
             if (verdict == Served::BringToFront) {
                 Raise(raised);
+                Answer(c.fd); // after the raise: a peer that has the answer has been heard
             }
-            close(c.fd); // after the raise: a peer that sees the hang-up has been heard
+            close(c.fd);
             served[i] = served.back();
             served.pop_back();
             fds[i + 2] = fds.back();
@@ -210,6 +217,7 @@ void InstanceListener::Run() {
                 if (ReadSome(c, verdict)) { // most requests are already whole
                     if (verdict == Served::BringToFront) {
                         Raise(raised);
+                        Answer(fd);
                     }
                     close(fd);
                     continue;

@@ -15,6 +15,10 @@ namespace vantrel::win {
 // The one request the listener acts on.
 inline constexpr char kBringToFrontRequest[] = "VANTREL BRING-TO-FRONT 1\n";
 inline constexpr std::size_t kBringToFrontRequestSize = sizeof(kBringToFrontRequest) - 1;
+// Its answer, sent once the request has been handed on to the window system: a start that gets
+// it knows a live copy heard it. Anything else (nothing, other bytes) is no copy that answers.
+inline constexpr char kBringToFrontAnswer[] = "VANTREL BROUGHT-TO-FRONT 1\n";
+inline constexpr std::size_t kBringToFrontAnswerSize = sizeof(kBringToFrontAnswer) - 1;
 // How long a connection may take to send its request before it is dropped.
 inline constexpr int kRequestTimeoutMs = 300;
 // Connections served at once; more wait in the socket's backlog.
@@ -32,7 +36,8 @@ Served ServeConnection(int fd, uid_t owner);
 class InstanceListener {
   public:
     // Serves `listenFd` (which it then owns) on a thread of its own, calling `onRequest` there
-    // for every exact request from `owner`. Null when the thread cannot start.
+    // for every exact request from `owner` and then answering it. Null when the thread cannot
+    // start.
     static std::unique_ptr<InstanceListener> Start(int listenFd, uid_t owner,
                                                    std::function<void()> onRequest);
     // Stops the thread and closes the socket.

@@ -1,13 +1,16 @@
 // single_instance.cpp: the desktop rendezvous. Each name (user, desktop, class and title) has a
 // lock file and a socket in the private folder. FindWindowW takes the lock: whoever holds it is
-// the one instance, or is about to be, and alone binds the socket, once its window exists. A
-// start that finds the lock taken waits (a bounded time) until the holder listens, then sends it
-// one fixed request. Nothing here is reachable from the network (AF_UNIX only).
+// the one instance, or is about to be, writes its process id in the lock file, and alone binds
+// the socket, once its window exists. A start that finds the lock taken waits (a bounded time)
+// until the holder listens, sends it one fixed request and waits (a bounded time) for its
+// answer, so a copy that is stopped or hung, or something else at the socket's name, is told
+// from a live copy. Nothing here is reachable from the network (AF_UNIX only).
 #include "win/input_queue.h"
 #include "hosts/native/single_instance.h"
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +27,8 @@
 #include <unistd.h>
 
 #include <vantrel/utf8.h>
+#include <vantrel/window.h>
+
 #include "hosts/native/instance_place.h"
 #include "win/win_state.h"
 
@@ -36,11 +42,15 @@ constexpr auto kProxyKind = static_cast<HandleKind>(15);
 constexpr auto kFindWait = std::chrono::seconds(5);
 // How long a bring-to-front keeps trying a listener whose backlog is full.
 constexpr auto kFrontWait = std::chrono::seconds(1);
+// How long it waits for the answer once the request is sent. The listener answers from its own
+// thread, whatever the game is doing, so only a stopped or hung process takes this long.
+constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
 constexpr int kBacklog = 64;
 
 struct Proxy {
-    std::string path;
+    std::string path; // the socket
+    std::string lock; // the name's lock file, which names its holder
 };
 
 struct Published {
@@ -60,6 +70,7 @@ struct Rendezvous {
     std::unique_ptr<Published> published;
     HandleTable<Proxy> proxies{kProxyKind};
     std::map<std::string, std::uintptr_t> proxyByPath;
+    SecondStart secondStart;
     bool warned = false;
 
     // A program that ends with its window still published withdraws it on the way out.
@@ -198,7 +209,91 @@ Lock TakeLock(const Names& names) {
         return Lock::Failed;
     }
     r.locks[names.key] = fd;
+    // The holder names itself, so a start that cannot reach it can say which process it is.
+    std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0) {
+        (void)!pwrite(fd, pid.data(), pid.size(), 0);
+    }
     return Lock::Taken;
+}
+
+// The process id the lock's holder wrote, or 0.
+int HolderPid(const std::string& lock) {
+    int fd = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    char text[16] = {0};
+    ssize_t n = pread(fd, text, sizeof(text) - 1, 0);
+    close(fd);
+    long long pid = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        pid = pid * 10 + (text[i] - '0');
+    }
+    return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
+}
+
+// The process listening at the other end of a connected socket, or 0.
+int PeerPid(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.pid > 0 ? cred.pid : 0;
+}
+
+std::string RunningCopy(int pid) {
+    return pid > 0 ? "the running copy (pid " + std::to_string(pid) + ")" : "the running copy";
+}
+
+// Why nobody could be reached at the socket's name: nothing there, or nobody listening, is a
+// copy that does not answer; anything but a socket is no copy at all.
+void Unreachable(const std::string& path, SecondStart& out) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+        out.outcome = SecondStart::Outcome::NotACopy;
+        out.problem = RunningCopy(out.pid) + " cannot be reached: " + path + " is not a socket";
+        return;
+    }
+    out.outcome = SecondStart::Outcome::NoAnswer;
+    out.problem = RunningCopy(out.pid) + " does not answer";
+}
+
+// Reads the answer to a sent request until it is whole, the peer hangs up or the wait is over.
+void JudgeAnswer(int fd, const std::string& path, SecondStart& out) {
+    char answer[kBringToFrontAnswerSize + 1];
+    std::size_t got = 0;
+    bool ended = false;
+    auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    while (!ended && got < sizeof(answer)) {
+        ssize_t n = recv(fd, answer + got, sizeof(answer) - got, MSG_DONTWAIT);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            ended = true; // hung up (or reset)
+            break;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        pollfd pfd{fd, POLLIN, 0};
+        if (left <= 0 || (poll(&pfd, 1, static_cast<int>(left)) == 0)) {
+            break;
+        }
+    }
+    if (got == kBringToFrontAnswerSize &&
+        std::memcmp(answer, kBringToFrontAnswer, kBringToFrontAnswerSize) == 0) {
+        out.outcome = SecondStart::Outcome::Answered;
+        out.problem.clear();
+    } else if (got > 0) {
+        out.outcome = SecondStart::Outcome::NotACopy;
+        out.problem = path + " answers, but not as a running copy does" +
+                      (out.pid > 0 ? " (pid " + std::to_string(out.pid) + ")" : "");
+    } else {
+        out.outcome = SecondStart::Outcome::NoAnswer;
+        out.problem =
+            RunningCopy(out.pid) + (ended ? " hung up without an answer" : " does not answer");
+    }
 }
 
 void DropLock(const std::string& key) {
@@ -236,13 +331,14 @@ int BindListener(const std::string& path) {
     return fd;
 }
 
-HWND ProxyFor(const std::string& path) {
+HWND ProxyFor(const Names& names) {
     Rendezvous& r = R();
+    const std::string& path = names.socket;
     auto it = r.proxyByPath.find(path);
     if (it != r.proxyByPath.end() && r.proxies.Find(it->second) != nullptr) {
         return AsHwnd(it->second);
     }
-    std::uintptr_t h = r.proxies.Add(std::make_unique<Proxy>(Proxy{path}));
+    std::uintptr_t h = r.proxies.Add(std::make_unique<Proxy>(Proxy{path, names.lock}));
     if (h == 0) {
         return nullptr;
     }
@@ -329,33 +425,47 @@ HWND FindPublishedWindow(const std::u16string& className, const std::u16string& 
         int fd = ConnectTo(names.socket);
         if (fd >= 0) {
             close(fd); // a connection that says nothing is dropped by the listener
-            return ProxyFor(names.socket);
+            return ProxyFor(names);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return ProxyFor(names.socket);
+            return ProxyFor(names);
         }
         std::this_thread::sleep_for(kRetryPause);
     }
 }
 
 bool BringPublishedToFront(HWND proxy) {
-    const Proxy* p = R().proxies.Find(HandleValue(proxy));
+    Rendezvous& r = R();
+    const Proxy* p = r.proxies.Find(HandleValue(proxy));
     if (p == nullptr) {
         return false;
     }
+    SecondStart& out = r.secondStart;
+    out = SecondStart();
+    out.pid = HolderPid(p->lock);
     auto deadline = std::chrono::steady_clock::now() + kFrontWait;
     int fd = -1;
     while ((fd = ConnectTo(p->path)) < 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
+            Unreachable(p->path, out);
             return false;
         }
         std::this_thread::sleep_for(kRetryPause);
     }
+    if (int peer = PeerPid(fd); peer > 0) {
+        out.pid = peer;
+    }
     // A fresh, empty socket buffer takes the short request whole.
     ssize_t n = send(fd, kBringToFrontRequest, kBringToFrontRequestSize, MSG_NOSIGNAL);
     shutdown(fd, SHUT_WR);
+    if (n == static_cast<ssize_t>(kBringToFrontRequestSize)) {
+        JudgeAnswer(fd, p->path, out);
+    } else {
+        out.outcome = SecondStart::Outcome::NoAnswer;
+        out.problem = RunningCopy(out.pid) + " does not take the request";
+    }
     close(fd);
-    return n == static_cast<ssize_t>(kBringToFrontRequestSize);
+    return out.outcome == SecondStart::Outcome::Answered;
 }
 
 void TakeFrontRequest() {
@@ -364,6 +474,7 @@ void TakeFrontRequest() {
 
 void ForgetFoundNames() {
     Rendezvous& r = R();
+    r.secondStart = SecondStart();
     for (auto it = r.locks.begin(); it != r.locks.end();) {
         if (!r.published || it->first != r.published->key) {
             close(it->second);
@@ -382,6 +493,10 @@ std::string RendezvousPath(const std::u16string& className, const std::u16string
 } // namespace vantrel::win
 
 namespace vantrel {
+
+SecondStart SecondStartOutcome() {
+    return win::R().secondStart;
+}
 
 void SetDesktopName(const std::string& name) {
     win::Rendezvous& r = win::R();

@@ -30,7 +30,8 @@ bool BringPublishedToFront(HWND proxy);
 // The window system has taken the pending bring-to-front: later requests make a new one.
 // Requests that come while one is pending join it. Called by the input router.
 void TakeFrontRequest();
-// Lets go of names found free but never published. Called by ResetWindowSystem.
+// Lets go of names found free but never published, and forgets how the last bring-to-front
+// went. Called by ResetWindowSystem.
 void ForgetFoundNames();
 
 // For tests. The socket a window of this class and title is published at on the current

@@ -31,8 +31,8 @@ namespace vantrel::sdl {
 namespace {
 
 // Which desktop the window lives on, so that the window system's single-instance rendezvous
-// finds copies on the same display and no others: the driver and its display, without an
-// X screen number (":0.0" and ":0" are one desktop).
+// finds copies on the same display and no others: the driver and its display, an X display
+// named as one however it is spelled (":0", ":0.0", "unix:0" and "localhost:0" are one).
 std::string DesktopName(const char* driver) {
     std::string name = driver != nullptr ? driver : "";
     const char* display = nullptr;
@@ -45,14 +45,7 @@ std::string DesktopName(const char* driver) {
         }
     }
     std::string where = display != nullptr ? display : "";
-    if (name == "x11") {
-        std::size_t colon = where.rfind(':');
-        std::size_t dot = where.find('.', colon == std::string::npos ? 0 : colon);
-        if (colon != std::string::npos && dot != std::string::npos) {
-            where.resize(dot);
-        }
-    }
-    return "sdl-" + name + ":" + where;
+    return "sdl-" + name + ":" + (name == "x11" ? SameDisplay(where) : where);
 }
 
 bool HasEnv(const char* name) {
@@ -484,8 +477,7 @@ class SdlHost final : public Host {
             state_.Attach(window_);
             target_.NeedsWhole();
         }
-        target_.Show(screen_, dirty);
-        frameLog_.Presented();
+        frameLog_.Presented(target_.Show(screen_, dirty));
     }
 
     std::uint32_t NowMs() override {

@@ -34,8 +34,8 @@ struct SdlHostOptions {
 // (DesktopName: the video driver and its display).
 // The window remembers its factor and place in $XDG_CONFIG_HOME/vantrel/window.conf as it
 // closes; F11 (or the window manager) switches full screen, F11 or Escape outside a dialog returns.
-// Setting VANTREL_PRESENT_LOG=FILE appends a line "present WALL_NS STEADY_NS" for every frame
-// presented, for bench/desktop/figures.sh.
+// Setting VANTREL_PRESENT_LOG=FILE appends a line "present WALL_NS STEADY_NS L T R B" for every
+// frame presented (the window's pixels it changed), for the benchmarks of bench/.
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error);
 
 } // namespace vantrel
@@ -116,8 +116,8 @@ class WindowTarget {
     const sdl::Layout& Layout() const { return layout_; }
 
     // Puts the screen rectangle `dirty` of `screen` (kScreenWidth x kScreenHeight) on the desktop,
-    // or the whole window when it needs it.
-    void Show(const std::uint32_t* screen, PixelRect dirty);
+    // or the whole window when it needs it; the window's rectangle handed on (window pixels).
+    PixelRect Show(const std::uint32_t* screen, PixelRect dirty);
     // The focus ring drawn over the picture from the next Show on, on the screen rectangle
     // `cell`, or none; the caller shows the cells it left and took.
     void SetRing(bool shown, PixelRect cell) {

@@ -58,14 +58,17 @@ void WindowTarget::Resized() {
     RefreshLayout();
 }
 
-void WindowTarget::Show(const std::uint32_t* screen, PixelRect dirty) {
+PixelRect WindowTarget::Show(const std::uint32_t* screen, PixelRect dirty) {
     if (window_ == nullptr) {
-        return;
+        return PixelRect{};
     }
-    if (!Flush(Compose(screen, dirty))) {
+    PixelRect shown = Compose(screen, dirty);
+    if (!Flush(shown)) {
         needWhole_ = true;
-        Flush(Compose(screen, PixelRect{}));
+        shown = Compose(screen, PixelRect{});
+        Flush(shown);
     }
+    return shown;
 }
 
 void WindowTarget::RefreshLayout() {

@@ -521,7 +521,7 @@ FrameLog::~FrameLog() {
     }
 }
 
-void FrameLog::Presented() {
+void FrameLog::Presented(PixelRect shown) {
     if (path_.empty()) {
         return;
     }
@@ -538,9 +538,42 @@ void FrameLog::Presented() {
     auto steady = std::chrono::duration_cast<std::chrono::nanoseconds>(
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count();
-    std::fprintf(file_, "present %lld %lld\n", static_cast<long long>(wall),
-                 static_cast<long long>(steady));
+    std::fprintf(file_, "present %lld %lld %d %d %d %d\n", static_cast<long long>(wall),
+                 static_cast<long long>(steady), shown.left, shown.top, shown.right, shown.bottom);
     std::fflush(file_);
+}
+
+// ---- The desktop's name
+
+std::string SameDisplay(const std::string& display) {
+    std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos || display[0] == '/') {
+        return display; // no display number, or a path to a socket (launchd's)
+    }
+    std::string where = display.substr(0, colon);
+    std::string number = display.substr(colon + 1);
+    std::size_t digits = number.find_first_not_of("0123456789");
+    std::string screen = digits == std::string::npos ? "" : number.substr(digits);
+    number = number.substr(0, digits);
+    if (number.empty() ||
+        (!screen.empty() && (screen[0] != '.' || screen.size() == 1 ||
+                             screen.find_first_not_of("0123456789", 1) != std::string::npos))) {
+        return display;
+    }
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
+    std::string protocol;
+    if (std::size_t slash = where.find('/'); slash != std::string::npos) {
+        protocol = where.substr(0, slash);
+        where = where.substr(slash + 1);
+    }
+    bool localHost =
+        where.empty() || where == "unix" || where == "localhost" || where == "127.0.0.1";
+    bool localWay = protocol.empty() || protocol == "unix" || protocol == "local" ||
+                    protocol == "tcp" || protocol == "inet";
+    if (localHost && localWay) {
+        return ":" + number;
+    }
+    return (protocol.empty() ? "" : protocol + "/") + where + ":" + number;
 }
 
 } // namespace vantrel::sdl

@@ -3,7 +3,8 @@
 // points map back to screen pixels, the nearest-neighbour copy into a window-sized buffer, the
 // focus ring drawn over it), the
 // pointer as a stylus, the settings it remembers between runs (its factor and place, a few lines
-// of text in the user's configuration folder) and the log of shown frames. Between the SDL host
+// of text in the user's configuration folder), the log of shown frames and the display's name as
+// one desktop. Between the SDL host
 // (sdl_host.cpp, sdl_window.cpp) and the file system; calls no SDL.
 #pragma once
 
@@ -138,12 +139,21 @@ class FrameLog {
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
-    // Appends "present WALL_NS STEADY_NS"; a file that cannot be opened ends the log quietly.
-    void Presented();
+    // Appends "present WALL_NS STEADY_NS LEFT TOP RIGHT BOTTOM" (the window's pixels it changed,
+    // all 0 for none); a file that cannot be opened ends the log quietly.
+    void Presented(PixelRect shown);
 
   private:
     std::string path_; // empty: no log
     std::FILE* file_ = nullptr;
 };
+
+// ---- The desktop's name
+
+// An X display's name as the one desktop it is, for the single-instance rendezvous: the local
+// server however it is spelled ("[PROTOCOL/][HOST]:NUMBER[.SCREEN]" with no host, "unix",
+// "localhost" or "127.0.0.1") becomes ":NUMBER", without leading zeros; the screen number goes
+// in every case. Anything that is no such name is kept as it is.
+std::string SameDisplay(const std::string& display);
 
 } // namespace vantrel::sdl

@@ -4,6 +4,8 @@
 // target.
 #include "hosts/native/single_instance.h"
 
+#include <vantrel/window.h>
+
 namespace vantrel::win {
 
 void PublishWindow(HWND, const std::u16string&, const std::u16string&) {}
@@ -27,5 +29,9 @@ void ForgetFoundNames() {}
 namespace vantrel {
 
 void SetDesktopName(const std::string&) {}
+
+SecondStart SecondStartOutcome() {
+    return SecondStart();
+}
 
 } // namespace vantrel

@@ -13,15 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     if (vantrel::ParseEvents(text, script, error)) {
         // Every event read writes back as a line that reads as itself.
-        for (const vantrel::ScriptEvent& e : script.events) {
+        for (const vantrel::ScriptEvent& e : script.Events()) {
             vantrel::EventScript again;
-            if (!vantrel::ParseEvents(vantrel::FormatEvent(e), again, error) ||
-                again.events.size() != 1 ||
-                vantrel::FormatEvent(again.events[0]) != vantrel::FormatEvent(e)) {
+            if (!vantrel::ParseEvents(vantrel::FormatEvent(e), again, error) || again.size != 1 ||
+                vantrel::FormatEvent(again.Events()[0]) != vantrel::FormatEvent(e)) {
                 std::abort();
             }
         }
-    } else if (!script.events.empty() || error.find(": expected ") == std::string::npos) {
+    } else if (script.size != 0 || error.find(": expected ") == std::string::npos) {
         std::abort();
     }
     return 0;

@@ -1,5 +1,5 @@
-// events_test.cpp: the events file parser: every event form, comments and blank lines, and a
-// table of malformed lines each refused with its line number and what was expected.
+// events_test.cpp: the events file parser: every event form, comments, blank lines and line
+// ends, and a table of malformed lines each refused with its line number and what was expected.
 #include "app/events.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -36,8 +38,8 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;
     ASSERT_TRUE(script.seed.has_value());
     EXPECT_EQ(*script.seed, 42u);
-    ASSERT_EQ(script.events.size(), 14u);
-    const auto& e = script.events;
+    ASSERT_EQ(script.size, 14u);
+    const std::vector<ScriptEvent> e = script.Events();
     EXPECT_EQ(e[0].kind, Kind::Down);
     EXPECT_EQ(e[0].x, 10);
     EXPECT_EQ(e[0].y, 20);
@@ -72,7 +74,7 @@ TEST(EventsTest, EmptyScriptAndNoSeed) {
     std::string error;
     ASSERT_TRUE(ParseEvents("# nothing\n\n   \n", script, error));
     EXPECT_FALSE(script.seed.has_value());
-    EXPECT_TRUE(script.events.empty());
+    EXPECT_EQ(script.size, 0u);
 }
 
 struct BadLine {
@@ -85,13 +87,15 @@ class MalformedTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(MalformedTest, RefusesWithLineAndExpectation) {
     EventScript script;
-    script.events.push_back(ScriptEvent()); // must be cleared on failure
+    script.text = "up\n"; // must be cleared on failure
+    script.size = 1;
     std::string error;
     ASSERT_FALSE(ParseEvents(GetParam().text, script, error));
     EXPECT_EQ(error.rfind(GetParam().where, 0), 0u) << error;
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    EXPECT_TRUE(script.events.empty());
+    EXPECT_EQ(script.size, 0u);
+    EXPECT_EQ(script.text, "");
     EXPECT_FALSE(script.seed.has_value());
 }
 
@@ -134,6 +138,53 @@ INSTANTIATE_TEST_SUITE_P(
                 "'?"
                 "?'"}));
 
+// What a line may end with, and a byte-order mark before the first: the lines are counted the
+// same whichever ends they have.
+struct LineEnds {
+    const char* name;
+    const char* text;
+    std::vector<int> lines; // of the events read, when the script is taken
+    const char* error;      // else the error's start
+};
+
+class LineEndsTest : public ::testing::TestWithParam<LineEnds> {};
+
+TEST_P(LineEndsTest, AreReadAsOneKindOfLine) {
+    const LineEnds& c = GetParam();
+    EventScript script;
+    std::string error;
+    bool taken = ParseEvents(c.text, script, error);
+    if (c.error != nullptr) {
+        ASSERT_FALSE(taken);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        return;
+    }
+    ASSERT_TRUE(taken) << error;
+    EXPECT_EQ(script.seed, std::optional<std::uint32_t>(7));
+    std::vector<int> lines;
+    for (const ScriptEvent& e : script.Events()) {
+        lines.push_back(e.line);
+    }
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineEndsTest,
+    ::testing::Values(
+        LineEnds{"Lf", "seed 7\ndown 1 2\nup\n", {2, 3}, nullptr},
+        LineEnds{"CrLf", "seed 7\r\ndown 1 2\r\nup\r\n", {2, 3}, nullptr},
+        LineEnds{"LoneCr", "seed 7\rdown 1 2\rup\r", {2, 3}, nullptr},
+        LineEnds{"Mixed", "seed 7\r\rup\n\nup\r\n\rup", {3, 5, 7}, nullptr},
+        LineEnds{"ByteOrderMark", "\xEF\xBB\xBFseed 7\nup\n", {2}, nullptr},
+        LineEnds{"ByteOrderMarkAndCr", "\xEF\xBB\xBFseed 7\rup\r# done\r", {2}, nullptr},
+        LineEnds{"LoneCrBadLine", "seed 7\rup\rjump\rup\r", {}, "3: expected an event"},
+        LineEnds{"MarkAfterTheStart",
+                 "seed 7\n\xEF\xBB\xBFup\n",
+                 {},
+                 "2: expected an event (down, move, up, pen, done, key, command, close, "
+                 "wait-front or a first seed), got '???up'"}),
+    [](const ::testing::TestParamInfo<LineEnds>& info) { return info.param.name; });
+
 TEST(EventsTest, RefusesANulByteInANumber) {
     EventScript script;
     std::string error;
@@ -166,7 +217,7 @@ TEST(EventsTest, FormattedEventsParseBackToThemselves) {
     std::string error;
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;
     std::string written;
-    for (const ScriptEvent& e : script.events) {
+    for (const ScriptEvent& e : script.Events()) {
         written += FormatEvent(e) + "\n";
     }
     EXPECT_EQ(written, text);
@@ -186,9 +237,10 @@ TEST(EventsTest, TraceLinesNameTheEvent) {
         R"({"event":"command","id":40005})",
         R"({"event":"close"})",
     };
-    ASSERT_EQ(script.events.size(), 7u);
+    ASSERT_EQ(script.size, 7u);
+    const std::vector<ScriptEvent> events = script.Events();
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(EventTraceLine(script.events[i]), expected[i]);
+        EXPECT_EQ(EventTraceLine(events[i]), expected[i]);
     }
 }
 
@@ -224,11 +276,15 @@ TEST(EventsTest, ArbitraryScriptsAreTakenWholeOrRefusedCleanly) {
             }
             text += '\n';
         }
+        // A lone CR ends a line too.
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            lines += text[i] == '\r' && text[i + 1] != '\n';
+        }
         EventScript script;
         std::string error;
         if (ParseEvents(text, script, error)) {
             ++accepted;
-            for (const ScriptEvent& e : script.events) {
+            for (const ScriptEvent& e : script.Events()) {
                 ASSERT_GE(e.x, 0) << text;
                 ASSERT_GE(e.y, 0) << text;
                 ASSERT_LE(e.x, kMaxClientCoordinate) << text;
@@ -237,7 +293,7 @@ TEST(EventsTest, ArbitraryScriptsAreTakenWholeOrRefusedCleanly) {
                 ASSERT_LE(e.line, lines);
             }
         } else {
-            ASSERT_TRUE(script.events.empty());
+            ASSERT_EQ(script.size, 0u);
             ASSERT_FALSE(script.seed.has_value());
             int line = std::atoi(error.c_str());
             ASSERT_GE(line, 1) << error;

@@ -105,7 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--headless", "--events="}, "'--events' needs a non-empty value"},
         BadArgs{{"--headless=1"}, "'--headless' takes no value"},
         BadArgs{{"--frames", "dir"}, "'--frames' needs '--headless'"},
-        BadArgs{{"--events", "e.txt"}, "'--events' needs '--headless'"},
         BadArgs{{"--png", "s.png"}, "'--png' needs '--headless'"},
         BadArgs{{"--desktop", "d"}, "'--desktop' needs '--headless'"},
         BadArgs{{"--headless", "--scale", "2"},

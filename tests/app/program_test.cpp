@@ -400,36 +400,70 @@ TEST(ProgramTest, AFullDiskIsReportedAndLeavesNoPartFile) {
     std::system(("umount '" + disk + "'").c_str());
 }
 
-TEST(ProgramTest, HangUpClosesTheWindowTheNormalWay) {
-    std::string dir = FreshDirectory("HangUp");
-    WriteFile(dir + "/game.txt", "seed 1\ndown 15 15\nup\nwait-front 20000\n");
-    std::string desktop = "hangup-" + std::to_string(getpid());
+// A signal that cuts a headless script short: the outputs are written whole, the run says where
+// it stopped, the socket goes, and it ends with 128 + the signal's number.
+struct CutShort {
+    const char* name;
+    int signal;
+    const char* signalName;
+};
+
+class CutShortTest : public ::testing::TestWithParam<CutShort> {};
+
+TEST_P(CutShortTest, WritesTheOutputsWholeAndEndsWith128AndTheSignal) {
+    const CutShort& c = GetParam();
+    std::string dir = FreshDirectory(std::string("CutShort") + c.name);
+    WriteFile(dir + "/game.txt", "seed 1\ndown 15 15\nup\nwait-front 600000\nup\n");
+    std::string desktop = std::string("cut-short-") + c.name + "-" + std::to_string(getpid());
     Started run = StartProgram({"--headless", "--desktop", desktop, "--events", dir + "/game.txt",
-                                "--trace", dir + "/trace.jsonl"},
+                                "--trace", dir + "/trace.jsonl", "--png", dir + "/game.png"},
                                {"XDG_RUNTIME_DIR=" + dir});
-    // Once the socket is there the window exists and the game waits.
-    auto socket = [&] {
+    const std::string wait = "{\"event\":\"wait-front\",\"ms\":600000}\n";
+    // The run has reached its wait once the trace's file, still beside its target, shows it.
+    auto waiting = [&] {
         std::error_code ignored;
-        for (const auto& e : std::filesystem::directory_iterator(dir + "/vantrel", ignored)) {
-            if (e.path().extension() == ".sock") {
-                return e.path().string();
+        for (const auto& e : std::filesystem::directory_iterator(dir, ignored)) {
+            if (e.path().filename().string().rfind(".trace.jsonl.", 0) == 0 &&
+                ReadFile(e.path().string()).find(wait) != std::string::npos) {
+                return true;
             }
         }
-        return std::string();
+        return false;
     };
-    for (int i = 0; i < 4000 && socket().empty(); ++i) {
+    for (int i = 0; i < 12000 && !waiting(); ++i) {
         usleep(5000);
     }
-    ASSERT_FALSE(socket().empty());
-    kill(run.pid, SIGHUP);
+    ASSERT_TRUE(waiting());
+    kill(run.pid, c.signal);
     ProgramResult r = Wait(run);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(socket(), "") << "the socket stayed";
+    EXPECT_EQ(r.exitCode, 128 + c.signal) << r.err;
+    EXPECT_EQ(r.err, "vantrel: " + dir + "/game.txt:4: cut short by signal " +
+                         std::to_string(c.signal) + " (" + c.signalName +
+                         ") before the script's end; the outputs hold what was played\n");
     std::string trace = ReadFile(dir + "/trace.jsonl");
-    ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.back(), '\n');
+    ASSERT_GE(trace.size(), wait.size());
     // The close's repaint-free teardown leaves the wait as the last event traced.
-    EXPECT_NE(trace.find("{\"event\":\"wait-front\",\"ms\":20000}\n"), std::string::npos);
+    EXPECT_EQ(trace.substr(trace.rfind("{\"event\"")), wait);
+    unsigned width = 0;
+    unsigned height = 0;
+    PngSize(ReadFile(dir + "/game.png"), width, height);
+    EXPECT_EQ(width, 240u);
+    EXPECT_EQ(height, 322u);
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator(dir + "/vantrel", ignored)) {
+        EXPECT_NE(e.path().extension(), ".sock") << "the socket stayed";
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir, ignored)) {
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file stayed";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CutShortTest,
+                         ::testing::Values(CutShort{"HangUp", SIGHUP, "SIGHUP"},
+                                           CutShort{"Interrupt", SIGINT, "SIGINT"},
+                                           CutShort{"Terminate", SIGTERM, "SIGTERM"}),
+                         [](const ::testing::TestParamInfo<CutShort>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

@@ -21,6 +21,10 @@ prefix=$work/prefix
 
 cmp -s "$prefix/share/man/man6/vantrel.6" "$source/docs/vantrel.6" ||
   fail "no manual page docs/vantrel.6 in share/man/man6/"
+if command -v man >/dev/null; then
+  MANPATH=$prefix/share/man man -P cat 6 vantrel 2>&1 | grep -qx "EXIT STATUS" ||
+    fail "man 6 vantrel does not find the installed page under $prefix/share/man"
+fi
 
 entry=$prefix/share/applications/vantrel.desktop
 [ -f "$entry" ] || fail "no desktop entry in share/applications/"

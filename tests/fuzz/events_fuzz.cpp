@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed) {
         Require(!error.empty(), "a refused script without a reason");
         Require(error.find('\n') == std::string::npos, "a reason of more than one line");
-        Require(script.events.empty() && !script.seed.has_value(), "a refused script kept events");
+        Require(script.size == 0 && !script.seed.has_value(), "a refused script kept events");
         return 0;
     }
     std::string again;
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         again = "seed " + std::to_string(*script.seed) + "\n";
     }
     int previousLine = 0;
-    for (const ScriptEvent& e : script.events) {
+    for (const ScriptEvent& e : script.Events()) {
         Require(InRange(e), "an accepted event out of range");
         Require(e.line > previousLine, "events out of line order");
         previousLine = e.line;
@@ -92,9 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vantrel::EventScript reread;
     Require(vantrel::ParseEvents(again, reread, error), "a written script is refused");
     Require(reread.seed == script.seed, "the seed changed on the way back");
-    Require(reread.events.size() == script.events.size(), "events lost on the way back");
-    for (std::size_t i = 0; i < script.events.size(); ++i) {
-        Require(Same(reread.events[i], script.events[i]), "an event changed on the way back");
+    Require(reread.size == script.size, "events lost on the way back");
+    const std::vector<ScriptEvent> events = script.Events();
+    const std::vector<ScriptEvent> rereadEvents = reread.Events();
+    Require(events.size() == script.size, "the reader and the check disagree");
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        Require(Same(rereadEvents[i], events[i]), "an event changed on the way back");
     }
     return 0;
 }

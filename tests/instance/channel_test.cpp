@@ -440,9 +440,9 @@ TEST_F(ChannelTest, ABusyListenerAndAFloodLeaveOneWindowThatStillTakesInput) {
         vantrel::watch::RunWatchedGame(feed, 3, [](const std::string& w) { ADD_FAILURE() << w; });
     EXPECT_EQ(f.exitCode, 0);
     EXPECT_GE(busy, vantrel::win::kMaxServed);
-    EXPECT_EQ(secondStart, 0);
-    std::ifstream second(secondTrace);
-    EXPECT_EQ(second.peek(), std::ifstream::traits_type::eof()) << "the second start made a window";
+    // It was answered, and ended as a second start: asked for a trace, it wrote none.
+    EXPECT_EQ(secondStart, 3);
+    EXPECT_FALSE(std::filesystem::exists(secondTrace)) << "the second start wrote a trace";
     // Over three thousand requests, and the second start's, joined into one or two raises.
     EXPECT_GE(frontsAfterFlood, 1);
     EXPECT_LE(frontsAfterFlood, 2);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # desktop_starts.sh VANTREL: twenty desktop starts at once, under a private Xvfb, leave exactly
 # one window; the other nineteen end with 0, and the one left closes with 0 on SIGTERM. Three
-# trials. Exits 77 (skipped) without Xvfb and xdotool.
+# trials. Then starts that spell the display another way (unix:N, :N.0) find the window of one
+# started on :N. Exits 77 (skipped) without Xvfb and xdotool.
 set -euo pipefail
 
 vantrel=${1:?usage: desktop_starts.sh VANTREL}
@@ -71,3 +72,27 @@ for trial in 1 2 3; do
   pids=()
   echo "ok: trial $trial leaves one window"
 done
+
+# The display spelled other ways is the same desktop: each start ends with 0, and one window stays.
+"$vantrel" --scale 1 --frame-ms 0 >"$work/first.out" 2>&1 &
+pids=($!)
+for _ in $(seq 200); do
+  [ "$(windows)" -ge 1 ] && break
+  kill -0 "${pids[0]}" 2>/dev/null || fail "the first start ended: $(cat "$work/first.out")"
+  sleep 0.05
+done
+[ "$(windows)" -eq 1 ] || fail "the first start made no window"
+number=${DISPLAY#:}
+for spelling in "unix:$number" "unix:$number.0" ":$number.0"; do
+  status=0
+  DISPLAY=$spelling timeout 30 "$vantrel" --scale 1 --frame-ms 0 >"$work/spelled.out" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "DISPLAY=$spelling ended with $status: $(cat "$work/spelled.out")"
+  ! grep -q '^vantrel:' "$work/spelled.out" || fail "DISPLAY=$spelling said $(cat "$work/spelled.out")"
+  [ "$(windows)" -eq 1 ] || fail "DISPLAY=$spelling: $(windows) windows"
+done
+kill -TERM "${pids[0]}"
+status=0
+wait "${pids[0]}" || status=$?
+[ "$status" -eq 0 ] || fail "the window ended with $status on SIGTERM"
+pids=()
+echo "ok: unix:$number, unix:$number.0 and :$number.0 find the window on :$number"

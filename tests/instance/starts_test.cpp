@@ -1,12 +1,15 @@
 // starts_test.cpp: the built program started many times at once on one desktop, and on
 // rendezvous folders it must not trust. However the starts race, exactly one makes a window and
-// the rest bring it forward and end with 0; an unsafe folder is named once on stderr and the run
-// goes on alone, touching nothing there.
+// the rest bring it forward and end (with 3 when asked for outputs they cannot write); a copy
+// that does not answer, or something else at the socket's name, is said on stderr and ends the
+// start with 1; an unsafe folder is named once on stderr and the run goes on alone, touching
+// nothing there.
 #include <gtest/gtest.h>
 
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -26,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using apptest::FileExists;
 using apptest::ReadFile;
 using apptest::WriteFile;
 
@@ -161,21 +166,33 @@ TEST(StartsTest, TwentyAtOnceLeaveExactlyOneWindow) {
             usleep(2000);
         }
         int windows = 0;
+        int winner = -1;
         for (int i = 0; i < kStarts; ++i) {
-            std::string n = std::to_string(i);
             if (codes[i] == -2) {
                 kill(pids[i], SIGKILL);
                 WaitFor(pids[i]);
             }
-            EXPECT_EQ(codes[i], 0) << ReadFile(dir + "/" + n + ".err");
-            EXPECT_EQ(ReadFile(dir + "/" + n + ".err"), "");
-            std::string trace = ReadFile(dir + "/" + n + ".jsonl");
+            std::string trace = ReadFile(dir + "/" + std::to_string(i) + ".jsonl");
             if (!trace.empty()) {
                 ++windows;
+                winner = i;
                 EXPECT_NE(trace.find("\"action\":\"up\""), std::string::npos); // played on
             }
         }
         EXPECT_EQ(windows, 1) << "trial " << trial;
+        // The window's run ends with 0; every other start, asked for a trace it cannot write,
+        // says it ended as a second start of that window's process, and writes none.
+        const std::string second = "vantrel: ended as a second start: the running copy (pid " +
+                                   std::to_string(winner >= 0 ? pids[winner] : 0) +
+                                   ") was brought to the front; nothing was played and no "
+                                   "output written\n";
+        for (int i = 0; i < kStarts; ++i) {
+            std::string n = std::to_string(i);
+            std::string err = ReadFile(dir + "/" + n + ".err");
+            EXPECT_EQ(codes[i], i == winner ? 0 : 3) << err;
+            EXPECT_EQ(err, i == winner ? "" : second);
+            EXPECT_EQ(i == winner, FileExists(dir + "/" + n + ".jsonl")) << n;
+        }
         // Withdrawn with the window: only the lock file stays.
         std::error_code ignored;
         for (const auto& e : fs::directory_iterator(dir + "/vantrel", ignored)) {
@@ -183,6 +200,195 @@ TEST(StartsTest, TwentyAtOnceLeaveExactlyOneWindow) {
         }
     }
 }
+
+// The socket and the lock file of a desktop's name, as a first run shows them; the run has
+// ended when this returns, leaving the lock file (as every run does) and no socket.
+struct NamePaths {
+    std::string socket;
+    std::string lock;
+};
+
+std::string SocketIn(const std::string& folder) {
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(folder, ignored)) {
+        if (e.path().extension() == ".sock") {
+            return e.path().string();
+        }
+    }
+    return "";
+}
+
+// Starts a first copy that waits for requests; its pid once its socket is there, else -1.
+pid_t StartWaitingCopy(const std::string& dir, const std::string& desktop) {
+    WriteFile(dir + "/wait.txt", "seed 1\nwait-front 60000\nwait-front 60000\n");
+    pid_t pid = Spawn({"--headless", "--desktop", desktop, "--events", dir + "/wait.txt"},
+                      {"XDG_RUNTIME_DIR=" + dir}, nullptr, dir + "/first.err");
+    for (int i = 0; i < 4000 && SocketIn(dir + "/vantrel").empty(); ++i) {
+        usleep(5000);
+    }
+    return SocketIn(dir + "/vantrel").empty() ? -1 : pid;
+}
+
+NamePaths PathsOf(const std::string& dir, const std::string& desktop) {
+    NamePaths paths;
+    pid_t first = StartWaitingCopy(dir, desktop);
+    if (first < 0) {
+        return paths;
+    }
+    paths.socket = SocketIn(dir + "/vantrel");
+    paths.lock = paths.socket.substr(0, paths.socket.size() - 5) + ".lock";
+    kill(first, SIGTERM);
+    WaitFor(first);
+    return paths;
+}
+
+// In a child of the test: holds the name's lock as a first copy does (its pid in the file), then
+// does `serve` with the socket's path and waits to be killed.
+pid_t HoldName(const NamePaths& paths, void (*serve)(const std::string& socket)) {
+    int ready[2];
+    if (pipe(ready) != 0) {
+        return -1;
+    }
+    pid_t pid = fork();
+    if (pid != 0) {
+        close(ready[1]);
+        char c = 0;
+        bool held = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+        return held ? pid : -1;
+    }
+    close(ready[0]);
+    setpgid(0, 0); // a group of its own, killed whole after
+    int fd = open(paths.lock.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        _exit(1);
+    }
+    std::string named = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || write(fd, named.data(), named.size()) < 0) {
+        _exit(1);
+    }
+    serve(paths.socket);
+    (void)!write(ready[1], "r", 1);
+    for (;;) {
+        pause();
+    }
+}
+
+// A listener at the socket's name that answers every request with kAnswer (empty: hangs up).
+template <const char* kAnswer> void Listen(const std::string& socketPath) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof(addr.sun_path) - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 64) != 0) {
+        _exit(1);
+    }
+    if (fork() != 0) {
+        return; // the child serves; the holder goes on to say it is ready
+    }
+    for (;;) {
+        int peer = accept(fd, nullptr, nullptr);
+        char c;
+        while (peer >= 0 && read(peer, &c, 1) > 0) {
+        }
+        (void)!send(peer, kAnswer, std::strlen(kAnswer), MSG_NOSIGNAL);
+        close(peer);
+    }
+}
+
+constexpr char kJunk[] = "HELLO\n";
+constexpr char kNothing[] = "";
+
+struct Unanswered {
+    const char* name;
+    // Takes the name in its own way; the process that holds it (its group is killed after).
+    pid_t (*hold)(const NamePaths& paths, const std::string& dir, const std::string& desktop);
+    const char* problem; // the line after "vantrel: ", @PID the holder, @SOCKET the socket
+};
+
+const Unanswered kUnanswered[] = {
+    {"AStoppedCopy",
+     [](const NamePaths&, const std::string& dir, const std::string& desktop) {
+         pid_t pid = StartWaitingCopy(dir, desktop);
+         if (pid > 0) {
+             kill(pid, SIGSTOP);
+         }
+         return pid;
+     },
+     "the running copy (pid @PID) does not answer"},
+    {"AHolderThatNeverListens",
+     [](const NamePaths& paths, const std::string&, const std::string&) {
+         return HoldName(paths, [](const std::string&) {});
+     },
+     "the running copy (pid @PID) does not answer"},
+    {"APlainFileAtTheSocketsName",
+     [](const NamePaths& paths, const std::string&, const std::string&) {
+         return HoldName(paths, [](const std::string& socket) { WriteFile(socket, "planted"); });
+     },
+     "the running copy (pid @PID) cannot be reached: @SOCKET is not a socket"},
+    {"AListenerThatAnswersJunk",
+     [](const NamePaths& paths, const std::string&, const std::string&) {
+         return HoldName(paths, Listen<kJunk>);
+     },
+     "@SOCKET answers, but not as a running copy does (pid @PID)"},
+    {"AListenerThatHangsUp",
+     [](const NamePaths& paths, const std::string&, const std::string&) {
+         return HoldName(paths, Listen<kNothing>);
+     },
+     "the running copy (pid @PID) hung up without an answer"},
+};
+
+class UnansweredTest : public ::testing::TestWithParam<Unanswered> {};
+
+// Four starts at once meet a name that is held by nothing that answers: each says so, naming the
+// holder, and ends with 1 within the waits' bounds; none makes a window.
+TEST_P(UnansweredTest, IsSaidAndEndsTheStartWithOne) {
+    const Unanswered& u = GetParam();
+    Scratch scratch;
+    const std::string& dir = scratch.Path();
+    std::string desktop = std::string("unanswered-") + u.name + "-" + std::to_string(getpid());
+    NamePaths paths = PathsOf(dir, desktop);
+    ASSERT_FALSE(paths.socket.empty());
+    pid_t holder = u.hold(paths, dir, desktop);
+    ASSERT_GT(holder, 0);
+    std::string problem = u.problem;
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"@PID", std::to_string(holder)},
+                               {"@SOCKET", paths.socket}}) {
+        for (std::size_t at; (at = problem.find(mark)) != std::string::npos;) {
+            problem.replace(at, mark.size(), value);
+        }
+    }
+    constexpr int kStarts = 4;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kStarts; ++i) {
+        pids.push_back(Spawn({"--headless", "--desktop", desktop, "--trace",
+                              dir + "/" + std::to_string(i) + ".jsonl"},
+                             {"XDG_RUNTIME_DIR=" + dir}, gate,
+                             dir + "/" + std::to_string(i) + ".err"));
+    }
+    close(gate[0]);
+    auto started = std::chrono::steady_clock::now();
+    close(gate[1]);
+    for (int i = 0; i < kStarts; ++i) {
+        std::string n = std::to_string(i);
+        EXPECT_EQ(WaitFor(pids[i]), 1) << ReadFile(dir + "/" + n + ".err");
+        EXPECT_EQ(ReadFile(dir + "/" + n + ".err"), "vantrel: " + problem + "\n");
+        EXPECT_FALSE(FileExists(dir + "/" + n + ".jsonl"));
+    }
+    // Five seconds for the holder to listen, one to connect, five for the answer, at most.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    kill(holder, SIGCONT);
+    kill(-holder, SIGKILL); // a listener's own child too, in a group of the holder's
+    kill(holder, SIGKILL);
+    WaitFor(holder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnansweredTest, ::testing::ValuesIn(kUnanswered),
+                         [](const ::testing::TestParamInfo<Unanswered>& info) {
+                             return info.param.name;
+                         });
 
 struct Unsafe {
     const char* name;

@@ -54,10 +54,14 @@ TEST(ProcessTest, SecondStartBringsTheFirstToTheFrontAndEndsHavingMadeNothing) {
                                       env);
     ProgramResult firstResult = Wait(first);
 
-    EXPECT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_EQ(second.err, "");
-    // No window, so no repaint and no event was ever asked for.
-    EXPECT_EQ(ReadFile(dir + "/second.jsonl"), "");
+    // No window, so no repaint and no event was ever asked for: the outputs asked for cannot be
+    // had, and the start says why, naming the copy it brought forward.
+    EXPECT_EQ(second.exitCode, 3) << second.err;
+    EXPECT_EQ(second.err, "vantrel: ended as a second start: the running copy (pid " +
+                              std::to_string(first.pid) +
+                              ") was brought to the front; nothing was played and no output "
+                              "written\n");
+    EXPECT_FALSE(FileExists(dir + "/second.jsonl"));
     EXPECT_FALSE(FileExists(dir + "/second.png"));
     EXPECT_EQ(firstResult.exitCode, 0) << firstResult.err;
     std::string trace = ReadFile(dir + "/first.jsonl");

@@ -36,20 +36,29 @@ int Connect(const std::string& path) {
     return fd;
 }
 
-// Sends bytes, optionally leaves the connection open, and waits until the listener hangs up.
-void SendAndWaitForHangUp(const std::string& path, const std::string& bytes, bool finish) {
+// Sends bytes, optionally leaves the connection open, and waits until the listener hangs up;
+// what it answered before that.
+std::string SendAndWaitForHangUp(const std::string& path, const std::string& bytes, bool finish) {
     int fd = Connect(path);
-    ASSERT_GE(fd, 0);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) {
+        return "";
+    }
     if (!bytes.empty()) {
-        ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+        EXPECT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(bytes.size()));
     }
     if (finish) {
         shutdown(fd, SHUT_WR);
     }
+    // Until the listener hangs up (a reset when it left data unread).
+    std::string answer;
     char c;
-    EXPECT_LE(recv(fd, &c, 1, 0), 0); // the listener hung up (a reset when it left data unread)
+    while (recv(fd, &c, 1, 0) == 1) {
+        answer += c;
+    }
     close(fd);
+    return answer;
 }
 
 class SingleInstanceTest : public WinTest {
@@ -153,21 +162,23 @@ TEST_F(SingleInstanceTest, OnlyTheExactRequestCounts) {
     std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"First");
     ASSERT_FALSE(path.empty());
     const std::string request = vantrel::win::kBringToFrontRequest;
-    SendAndWaitForHangUp(path, "", true);
-    SendAndWaitForHangUp(path, "HELLO\n", true);
-    SendAndWaitForHangUp(path, request.substr(0, request.size() - 1), true);
-    SendAndWaitForHangUp(path, request + "X", true);
-    SendAndWaitForHangUp(path, std::string(4096, 'V'), false);
-    SendAndWaitForHangUp(path, request.substr(0, 5), false); // too slow: dropped at the timeout
     std::string wrongCase = request;
     wrongCase[0] = 'v';
-    SendAndWaitForHangUp(path, wrongCase, true);
+    // Each is dropped without an answer.
+    EXPECT_EQ(SendAndWaitForHangUp(path, "", true), "");
+    EXPECT_EQ(SendAndWaitForHangUp(path, "HELLO\n", true), "");
+    EXPECT_EQ(SendAndWaitForHangUp(path, request.substr(0, request.size() - 1), true), "");
+    EXPECT_EQ(SendAndWaitForHangUp(path, request + "X", true), "");
+    EXPECT_EQ(SendAndWaitForHangUp(path, std::string(4096, 'V'), false), "");
+    // Too slow: dropped at the timeout.
+    EXPECT_EQ(SendAndWaitForHangUp(path, request.substr(0, 5), false), "");
+    EXPECT_EQ(SendAndWaitForHangUp(path, wrongCase, true), "");
     Hook() = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         return m == WM_CLOSE ? 0 : DefWindowProcW(h, m, w, l);
     };
     EXPECT_EQ(FrontRequests(), 0);
-    // Still serving after all that.
-    SendAndWaitForHangUp(path, request, true);
+    // Still serving after all that, and the exact request is answered once it is handed on.
+    EXPECT_EQ(SendAndWaitForHangUp(path, request, true), vantrel::win::kBringToFrontAnswer);
     EXPECT_EQ(FrontRequests(), 1);
 }
 

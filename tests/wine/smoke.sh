@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # smoke.sh VANTREL.EXE SCREEN_READER: the Windows program under Wine on a private Xvfb display,
 # played through real X input. It starts and shows its window with a 240 x 270 client area, its
-# frame, caption and menu painted and "Point" within its box; a tap-tap swap scores; Ctrl+A opens
+# frame, caption and menu painted and "Point" within its box; a tap-tap swap scores; a stroke let
+# go off the window's edge ends in the game (no swap by hovering after it); Ctrl+A opens
 # the About box over the game's window and its Done button closes it; Tools -> Reset deals a new
 # game; a second start, with another program's window over the game, brings the game to the
 # front and ends with 0; Ctrl+Q ends the game with 0. The screen is read back against the
@@ -109,6 +110,24 @@ wait_for '[ "$selected" = '"$a"' ]' "a tap on cell $a did not select it"
 xdotool mousemove "$(cell_x "$b")" "$(cell_y "$b")" click 1
 wait_for '[ "$score" -gt 0 ] && [ "$selected" = -1 ]' "the swap of cells $a and $b did not score"
 echo "ok: a tap-tap swap of cells $a and $b scores $score"
+
+# A gem pressed, dragged off the window's right edge and let go there: the window holds the
+# mouse from the press, so the stroke ends in the game, and the pointer then moved over a
+# neighbour that would score, with no button held, swaps nothing. A tap on the gem then drops
+# its selection: the board and the score are as they were.
+if [ "$move_a" -ge 0 ]; then a=$move_a b=$move_b; else a=0 b=1; fi
+kept_board=$board
+kept_score=$score
+xdotool mousemove "$(cell_x "$a")" "$(cell_y "$a")" mousedown 1
+wait_for '[ "$selected" = '"$a"' ]' "a press on cell $a did not select it"
+xdotool mousemove $((X + WIDTH + 20)) "$(cell_y "$a")" mouseup 1
+xdotool mousemove "$(cell_x "$b")" "$(cell_y "$b")"
+xdotool mousemove "$(cell_x "$a")" "$(cell_y "$a")" click 1
+wait_for '[ "$selected" = -1 ] || [ "$score" != "$kept_score" ]' \
+  "the tap on cell $a after the stroke did not drop its selection"
+[ "$board" = "$kept_board" ] && [ "$score" = "$kept_score" ] ||
+  fail "the pointer over cell $b after a stroke let go off the window's edge swapped gems (score $kept_score, now $score)"
+echo "ok: a stroke let go off the window's edge ends in the game: no swap by hovering"
 
 # Ctrl+A opens the About box over the game, covering its window; its Done button ends it.
 xdotool key ctrl+a

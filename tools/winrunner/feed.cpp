@@ -5,6 +5,8 @@
 // is waiting, in the main loop and in the About box's own loop alike.
 #include "tools/winrunner/feed.h"
 
+#include <vector>
+
 #include <vantrel/basics.h>
 
 #include "tools/winrunner/watch.h"
@@ -21,7 +23,7 @@ constexpr int kTopBarHeight = vantrel::kBarHeight;
 constexpr UINT kIdleMs = USER_TIMER_MINIMUM;
 
 struct Feed {
-    const vantrel::EventScript* script = nullptr;
+    std::vector<ScriptEvent> events; // the script's, all at once: the runner's games are short
     HWND (*mainWindow)() = nullptr;
     std::size_t next = 0;
     bool secondPending = false; // the key-up of a key, the pen-up of a done
@@ -240,13 +242,13 @@ void CALLBACK OnIdle(HWND, UINT, UINT_PTR, DWORD) {
         Send(feed.second, feed.secondCount);
         return;
     }
-    if (feed.next >= feed.script->events.size()) {
+    if (feed.next >= feed.events.size()) {
         // Nothing more will come: close the main window once, as the other runner does.
         feed.finished = true;
         PostMessageW(feed.mainWindow(), WM_CLOSE, 0, 0);
         return;
     }
-    const ScriptEvent& s = feed.script->events[feed.next];
+    const ScriptEvent& s = feed.events[feed.next];
     if (!feed.traced) {
         TraceLine(vantrel::EventTraceLine(s));
         feed.traced = true;
@@ -268,7 +270,7 @@ void CALLBACK OnIdle(HWND, UINT, UINT_PTR, DWORD) {
 } // namespace
 
 std::string Unplayable(const vantrel::EventScript& script) {
-    for (const ScriptEvent& s : script.events) {
+    for (const ScriptEvent& s : script.Events()) {
         bool pen = s.kind == ScriptEvent::Kind::PenDown || s.kind == ScriptEvent::Kind::PenMove ||
                    s.kind == ScriptEvent::Kind::PenUp;
         if (pen &&
@@ -286,7 +288,7 @@ std::string Unplayable(const vantrel::EventScript& script) {
 
 void StartFeed(const vantrel::EventScript& script, HWND (*mainWindow)()) {
     feed = Feed();
-    feed.script = &script;
+    feed.events = script.Events();
     feed.mainWindow = mainWindow;
     feed.timer = SetTimer(nullptr, 0, kIdleMs, OnIdle);
     if (feed.timer == 0) {

@@ -75,6 +75,23 @@ HWND MainWindow();
 // (the SDL host: its display) sets it as SetHost installs it. Call before AppMain.
 void SetDesktopName(const std::string& name);
 
+// How this process's start went when another copy already held its window's name on the shared
+// desktop (FindWindowW found it there and SetForegroundWindow asked it to come forward): for the
+// entry's exit code and its one line on stderr.
+struct SecondStart {
+    enum class Outcome {
+        None, // no other copy was asked: this process made its window, or its desktop is private
+        Answered, // the running copy heard the request and brings its window forward
+        NoAnswer, // it could not be reached, or did not answer in time (stopped, hung)
+        NotACopy, // what holds the name answers as no copy does (junk, a file that is no socket)
+    };
+    Outcome outcome = Outcome::None;
+    int pid = 0; // the running copy's process, 0 when not known
+    std::string
+        problem; // for NoAnswer and NotACopy, e.g. "the running copy (pid 7) does not answer"
+};
+SecondStart SecondStartOutcome();
+
 // When the host reports that no input will ever come again (a headless feed run dry),
 // GetMessageW posts WM_CLOSE to the main window once; should the program still not end, the next
 // time it gives WM_QUIT with 0. So a headless run always ends.

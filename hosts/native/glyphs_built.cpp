@@ -1,0 +1,52 @@
+// glyphs_built.cpp: the face source of Linux builds that found a face when they were built:
+// its glyphs rendered then (glyph_table.h), so text costs no library, file or font set-up at a
+// start. A code point past the table is a character the face does not have: not shown.
+#include "hosts/native/glyph_table.h"
+#include "gdi/gdi_font.h"
+
+namespace vantrel::gdi::face {
+
+bool Open(FontMetrics& metrics) {
+    metrics.ascent = table::kAscent;
+    metrics.descent = table::kDescent;
+    metrics.height = table::kAscent + table::kDescent;
+    return true;
+}
+
+Glyph Measure(char32_t code) {
+    Glyph g;
+    if (code < table::kGlyphCount) {
+        g.advance = table::kGlyphs[code].measured;
+    }
+    return g;
+}
+
+void Render(char32_t code, Glyph& out) {
+    out = Glyph{};
+    if (code >= table::kGlyphCount) {
+        return;
+    }
+    const table::TableGlyph& t = table::kGlyphs[code];
+    out.advance = t.advance;
+    out.left = t.left;
+    out.top = t.top;
+    out.width = t.width;
+    out.rows = t.rows;
+    out.coverage.resize(static_cast<std::size_t>(t.width) * t.rows);
+    const std::size_t stride = (t.width + 7u) / 8u;
+    for (int y = 0; y < out.rows; ++y) {
+        const std::uint8_t* row = table::kInk + t.bits + y * stride;
+        for (int x = 0; x < out.width; ++x) {
+            const bool on = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            out.coverage[static_cast<std::size_t>(y) * out.width + x] = on ? 255 : 0;
+        }
+    }
+}
+
+void Close() {}
+
+const char* MissingMessage() {
+    return "no sans-serif font built in; text is not drawn";
+}
+
+} // namespace vantrel::gdi::face
