@@ -186,14 +186,7 @@ var LibraryVantrelWeb = {
         // Over the canvas wherever the page has fitted it (read after its own resize handler).
         placeRing: function() {
             var w = VantrelWeb;
-            if (w.ring === null) {
-                return;
-            }
-            if (w.ringCell === null || w.ended) {
-                w.ring.style.display = 'none';
-                return;
-            }
-            requestAnimationFrame(function() {
+            if (w.ring !== null) {
                 var box = w.canvas.getBoundingClientRect();
                 var s = w.ring.style;
                 s.left = box.left + 'px';
@@ -201,7 +194,7 @@ var LibraryVantrelWeb = {
                 s.width = box.width + 'px';
                 s.height = box.height + 'px';
                 s.display = w.ringCell === null || w.ended ? 'none' : 'block';
-            });
+            }
         },
 
         // The game controllers through the Gamepad API, as keys: the d-pad and the left stick
@@ -211,91 +204,63 @@ var LibraryVantrelWeb = {
         // idle with a controller connected, ten times a second, and never with none.
         pollPads: function() {
             var w = VantrelWeb;
-            if (w.ended || !navigator.getGamepads) {
-                return;
-            }
-            var list = navigator.getGamepads() || [];
+            var list = (!w.ended && navigator.getGamepads && navigator.getGamepads()) || [];
             var seen = {};
             for (var i = 0; i < list.length; ++i) {
                 var pad = list[i];
-                if (!pad || !pad.connected) {
-                    continue;
-                }
-                seen[pad.index] = true;
-                var state = w.pads[pad.index] || (w.pads[pad.index] = {held: {}, x: 0, y: 0});
-                var pressed = function(b) {
-                    return b < pad.buttons.length && pad.buttons[b].pressed;
-                };
-                state.x = w.lean(pad.axes[0], state.x);
-                state.y = w.lean(pad.axes[1], state.y);
-                var shift = pressed(4) || pressed(5);
-                var want = {13: pressed(0), 27: pressed(1), 121: pressed(9),
-                            38: pressed(12) || state.y < 0, 40: pressed(13) || state.y > 0,
-                            37: pressed(14) || state.x < 0, 39: pressed(15) || state.x > 0};
-                for (var key in want) {
-                    w.padKey(state, Number(key), want[key], shift);
+                if (pad && pad.connected) {
+                    seen[pad.index] = 1;
+                    var state = w.pads[pad.index] || (w.pads[pad.index] = {held: {}, x: 0, y: 0});
+                    var on = function(b) {
+                        return b < pad.buttons.length && pad.buttons[b].pressed;
+                    };
+                    // A stick's way: past half way it presses, under a quarter it lets go.
+                    var lean = function(v, was) {
+                        return v <= -0.5 ? -1 : v >= 0.5 ? 1 : Math.abs(v) < 0.25 ? 0 : was;
+                    };
+                    state.x = lean(pad.axes[0] || 0, state.x);
+                    state.y = lean(pad.axes[1] || 0, state.y);
+                    w.padKeys(state, {13: on(0), 27: on(1), 121: on(9),
+                                      38: on(12) || state.y < 0, 40: on(13) || state.y > 0,
+                                      37: on(14) || state.x < 0, 39: on(15) || state.x > 0},
+                              on(4) || on(5));
                 }
             }
             for (var index in w.pads) {
                 if (!seen[index]) {
-                    for (var held in w.pads[index].held) {
-                        w.padKey(w.pads[index], Number(held), false, false);
-                    }
+                    w.padKeys(w.pads[index], {}, false); // unplugged: it lets go of all
                     delete w.pads[index];
                 }
             }
         },
 
-        // A stick's way, -1, 0 or 1: past half way it presses, under a quarter it lets go.
-        lean: function(value, was) {
-            if (typeof value !== 'number') {
-                return 0;
+        // Presses and lets go of the keys whose state changed, as the page's keys would.
+        padKeys: function(state, want, shift) {
+            for (var key in state.held) {
+                want[key] = want[key] || false;
             }
-            if (value <= -0.5) {
-                return -1;
+            for (key in want) {
+                if (!!state.held[key] !== want[key]) {
+                    state.held[key] = want[key];
+                    if (!want[key]) {
+                        delete state.held[key];
+                    }
+                    VantrelWeb.push([want[key] ? VantrelWeb.KEY_DOWN : VantrelWeb.KEY_UP, 0, 0,
+                                     Number(key), 0, shift ? 1 : 0, 0]);
+                }
             }
-            if (value >= 0.5) {
-                return 1;
-            }
-            return Math.abs(value) < 0.25 ? 0 : was;
-        },
-
-        padKey: function(state, key, down, shift) {
-            if (!!state.held[key] === down) {
-                return;
-            }
-            if (down) {
-                state.held[key] = true;
-            } else {
-                delete state.held[key];
-            }
-            VantrelWeb.push([down ? VantrelWeb.KEY_DOWN : VantrelWeb.KEY_UP, 0, 0, key, 0,
-                             shift ? 1 : 0, 0]);
         },
 
         // The idle reading: only while the program waits for input with a controller there and
         // the page visible; any wake of the program ends it (its waits read the pads themselves).
         idlePads: function() {
             var w = VantrelWeb;
-            if (w.padTimer !== null) {
-                clearTimeout(w.padTimer);
-                w.padTimer = null;
-            }
-            if (!w.idle || !w.padsConnected || w.ended || document.hidden) {
-                return;
-            }
-            w.padTimer = setTimeout(function() {
-                w.padTimer = null;
-                w.pollPads();
-                w.idlePads();
-            }, 100);
-        },
-
-        // The page going away closes the game as the system's close does, ahead of any input
-        // still queued; a page the browser keeps to show again (persisted) goes on as it was.
-        onPageHide: function(event) {
-            if (!event.persisted) {
-                VantrelWeb.push([VantrelWeb.CLOSE, 0, 0, 0, 0, 0, 0]);
+            clearTimeout(w.padTimer);
+            if (w.idle && w.padsConnected && !w.ended && !document.hidden) {
+                w.padTimer = setTimeout(function() {
+                    w.pollPads();
+                    w.idlePads();
+                }, 100);
             }
         },
 

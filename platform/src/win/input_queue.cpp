@@ -83,10 +83,15 @@ void InputQueue::Push(const HostEvent& event) {
 }
 
 void InputQueue::PushFirst(const StandIns& events) {
-    for (int i = events.count; i-- > 0;) {
-        strokes_ += events.events[i].kind == HostEvent::Kind::PenDown ? 1 : 0;
-        events_.push_front(events.events[i]);
+    StandIns all;
+    for (int i = taken_; i < standIns_.count; ++i) {
+        all.Add(standIns_.events[i]);
     }
+    for (int i = 0; i < events.count; ++i) {
+        all.Add(events.events[i]);
+    }
+    standIns_ = all;
+    taken_ = 0;
 }
 
 bool InputQueue::Pop(HostEvent& event) {
@@ -95,6 +100,10 @@ bool InputQueue::Pop(HostEvent& event) {
         closeQueued_ = false;
         event = HostEvent{};
         event.kind = Kind::Close;
+        return true;
+    }
+    if (taken_ < standIns_.count) {
+        event = standIns_.events[taken_++];
         return true;
     }
     if (events_.empty()) {
@@ -126,6 +135,7 @@ InputBacklog InputQueue::Backlog() const {
     backlog.limit = kMaxHeld;
     backlog.strokes = strokes_;
     backlog.strokeLimit = kMaxStrokes;
+    // A key's stand-ins are left out: a press among them has its release right behind it.
     for (const HostEvent& event : events_) {
         if (event.kind == HostEvent::Kind::PenDown) {
             backlog.unreleased += backlog.lastPressOpen ? 1 : 0;

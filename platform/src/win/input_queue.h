@@ -40,8 +40,8 @@ class InputQueue {
     // Never dropped, since a press's release must follow it.
     void PushFirst(const StandIns& events);
     bool Pop(HostEvent& event);
-    bool Empty() const { return events_.empty() && !closeQueued_; }
-    std::size_t Size() const { return events_.size() + (closeQueued_ ? 1 : 0); }
+    bool Empty() const { return events_.empty() && !closeQueued_ && StandInsLeft() == 0; }
+    std::size_t Size() const { return events_.size() + (closeQueued_ ? 1 : 0) + StandInsLeft(); }
     InputBacklog Backlog() const;
     void Clear() { *this = InputQueue(); }
 
@@ -54,6 +54,11 @@ class InputQueue {
     std::bitset<256> droppedKeys_; // keys whose hold began with a dropped press
     std::bitset<256> keptKeys_;    // keys with a press kept since their last release
     bool closeQueued_ = false;
+    // The stand-ins of the key taken last, ahead of events_ (they come when it is taken, and the
+    // next key comes after them).
+    std::size_t StandInsLeft() const { return static_cast<std::size_t>(standIns_.count - taken_); }
+    StandIns standIns_;
+    int taken_ = 0;
 };
 
 // The window system's queue. QueueInput and TakeInput come from the window system's thread;

@@ -307,10 +307,12 @@ bool OpenMenuByKey(std::uintptr_t parent) {
         if ((bar->buttons[static_cast<std::size_t>(i)].style & TBSTYLE_DROPDOWN) == 0) {
             continue;
         }
-        bar->pressedButton = i;
-        DrawBar(*bar);
-        OpenPopupFor(AsHwnd(found), *bar, i);
-        if (Window* popup = Sys().windows.Find(bar->popup)) {
+        // As a tap on the button would, then its first item lit.
+        const RECT& r = bar->buttons[static_cast<std::size_t>(i)].rect;
+        SendTo(AsHwnd(found), WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        bar = Sys().windows.Find(found);
+        if (Window* popup = bar != nullptr ? Sys().windows.Find(bar->popup) : nullptr) {
             popup->highlighted = NextItem(*popup, -1, 1);
             DrawPopup(*popup);
         }
