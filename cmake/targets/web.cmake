@@ -4,7 +4,6 @@
 #               canvas's glyphs, no rendezvous: a page is a desktop of its own; the page itself
 #               in hosts/web/page/ with its manifest and offline worker)
 #   entry:      entries/web/main.cpp
-add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/keys ${CMAKE_BINARY_DIR}/hosts/keys)
 add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/web ${CMAKE_BINARY_DIR}/hosts/web)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app) # the run scope alone
@@ -27,3 +26,8 @@ target_link_options(vantrel PRIVATE
   -sEXIT_RUNTIME=0
   -sMALLOC=emmalloc)
 include(${PROJECT_SOURCE_DIR}/hosts/web/page/page.cmake)
+# The window system does little work a call and is fetched on every visit: built for size.
+get_target_property(platform_sources vantrel_platform SOURCES)
+list(FILTER platform_sources INCLUDE REGEX "src/win/")
+set_source_files_properties(${platform_sources} TARGET_DIRECTORY vantrel_platform
+                            PROPERTIES COMPILE_OPTIONS -Os)

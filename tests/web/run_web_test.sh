@@ -62,7 +62,7 @@ cmake "-DDIR=$work/page2" "-DFILES=$files" "-DTEMPLATE=$root/hosts/web/page/sw.j
   "-DOUTPUT=$work/page2/sw.js" -P "$root/hosts/web/page/make_worker.cmake"
 
 status=0
-for test in web_test phone_test offline_test keys_test; do
+for test in web_test phone_test offline_test; do
   echo "== $test"
   node "$here/$test.mjs" --page "$work/page" --page2 "$work/page2" --runner "$runner" \
     --chromium "$browser" --modules "$modules" --work "$work" || status=1
