@@ -1,5 +1,5 @@
-// present_test.cpp: a window nothing covers drawing straight onto the screen and getting its
-// pixels back when it is covered or moved, and a back buffer presented again handing the host
+// present_test.cpp: a window drawing straight onto the screen where nothing covers it and getting
+// its pixels back when it is covered or moved, and a back buffer presented again handing the host
 // only what was drawn on it since, or the whole when anything else drew on the window.
 #include "win_fixture.h"
 
@@ -137,6 +137,62 @@ TEST_F(PresentTest, APresentAgainHandsOnOnlyWhatWasDrawnSince) {
     EXPECT_TRUE(none.right <= none.left || none.bottom <= none.top);
     EXPECT_EQ(ScreenAt(35, 60), kBlack);
     EXPECT_EQ(ScreenAt(100, 60), kWhite);
+}
+
+// The program's own arrangement and the boxes it opens: windows over part of the window. A
+// present again hands on only what was drawn where the window shows, the screen shows the back
+// buffer there and the covering windows elsewhere, and once they go, the parts they covered show
+// what was drawn under them.
+TEST_F(PresentTest, APartlyCoveredWindowPresentsOnlyWhatChangedWhereItShows) {
+    struct Case {
+        const char* what;
+        std::vector<RECT> over; // screen pixels
+        RECT drawnShown;        // back buffer pixels, where the window shows
+        RECT drawnCovered;      // back buffer pixels, under a covering window
+        const char* presented;  // what the second present hands on
+    };
+    const Case cases[] = {
+        {"a bar over its bottom rows",
+         {RECT{0, 100, 240, 126}},
+         RECT{30, 30, 60, 60},
+         RECT{10, 80, 20, 90},
+         "30,56 60,86"},
+        {"a drop-up menu over it and the bar",
+         {RECT{0, 100, 240, 126}, RECT{0, 60, 100, 100}},
+         RECT{150, 10, 160, 20},
+         RECT{10, 50, 20, 60},
+         "150,36 160,46"},
+        {"a box over its middle rows",
+         {RECT{0, 40, 240, 90}},
+         RECT{0, 70, 240, 100},
+         RECT{50, 20, 60, 30},
+         "0,96 240,126"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<HWND> over;
+        for (const RECT& r : c.over) {
+            over.push_back(CreateWindowExW(0, u"TESTWND", u"over", WS_VISIBLE, r.left, r.top,
+                                           r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                           nullptr, nullptr));
+            FillClient(over.back(), RGB(0, 0, 0), RECT{0, 0, 240, 100});
+        }
+        Fill(back_, RGB(255, 255, 255), RECT{0, 0, 240, 100});
+        PresentBack();
+        Fill(back_, RGB(255, 0, 0), c.drawnShown);
+        Fill(back_, RGB(0, 255, 0), c.drawnCovered);
+        PresentBack();
+        EXPECT_EQ(Text(LastPresented()), c.presented);
+        for (const RECT& r : c.over) {
+            EXPECT_EQ(ScreenAt(r.left, r.top), kBlack);
+            EXPECT_EQ(ScreenAt(r.right - 1, r.bottom - 1), kBlack);
+        }
+        EXPECT_EQ(ScreenAt(c.drawnShown.left, c.drawnShown.top + 26), kRed);
+        for (HWND h : over) {
+            DestroyWindow(h);
+        }
+        EXPECT_TRUE(ScreenShowsBack());
+    }
 }
 
 TEST_F(PresentTest, AnythingElseDrawnOnTheWindowMakesTheNextPresentWhole) {

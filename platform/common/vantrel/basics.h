@@ -1,12 +1,21 @@
 // vantrel/basics.h: the sizes and small helpers that every layer shares: the handheld's screen
-// and the game's picture, the desktop's scale limits, rectangle arithmetic, little-endian reads
-// and ASCII case folding. Standard C++ only, no Win32 types, so the platform, the app, the tools,
-// the tests and the Windows build's shell layer all include it.
+// and the game's picture, the desktop's scale limits, rectangle arithmetic, little-endian reads,
+// ASCII case folding and the mark for code built compact. Standard C++ only, no Win32 types, so
+// the platform, the app, the tools, the tests and the Windows build's shell layer all include it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+// For platform code that does little work a call (placing a window on the screen, splitting a
+// drawing round the parts kept aside): built for size where the compiler can, since the page's
+// program is fetched on every visit, and never inlined into its callers.
+#if defined(__clang__)
+#define VANTREL_COMPACT __attribute__((noinline, minsize))
+#else
+#define VANTREL_COMPACT __attribute__((noinline))
+#endif
 
 namespace vantrel {
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_rows.h"
@@ -68,6 +69,7 @@ void XorInPlace(const Span& s, bool backwards) {
 // part is copied and marked, so the window system and the host hear of what really changed.
 void CopyOntoWindow(Dc& dst, Bitmap& from, const RECT& area, long long sx, long long sy) {
     const Bitmap::LastCopy copy{dst.pixels,
+                                dst.aside,
                                 Objects().targetWrites,
                                 area.left,
                                 area.top,
@@ -88,13 +90,17 @@ void CopyOntoWindow(Dc& dst, Bitmap& from, const RECT& area, long long sx, long 
         }
         const RECT to{area.left + (part.left - whole.left), area.top + (part.top - whole.top),
                       area.left + (part.right - whole.left), area.top + (part.bottom - whole.top)};
+        const std::uint32_t* first = from.pixels.data() +
+                                     static_cast<std::size_t>(part.top) * from.width +
+                                     static_cast<std::size_t>(part.left);
+        if (dst.asideParts.count != 0) {
+            DrawPieces(dst, to, PixelOp::Copy, 0, first, static_cast<std::size_t>(from.width));
+            continue;
+        }
         rows::Copy(rows::Block{dst.pixels + static_cast<std::size_t>(to.top) * dst.width +
                                    static_cast<std::size_t>(to.left),
                                static_cast<std::size_t>(dst.width)},
-                   rows::ConstBlock{from.pixels.data() +
-                                        static_cast<std::size_t>(part.top) * from.width +
-                                        static_cast<std::size_t>(part.left),
-                                    static_cast<std::size_t>(from.width)},
+                   rows::ConstBlock{first, static_cast<std::size_t>(from.width)},
                    static_cast<std::size_t>(part.right - part.left),
                    static_cast<std::size_t>(part.bottom - part.top));
         MarkDirty(dst, to);
@@ -102,6 +108,29 @@ void CopyOntoWindow(Dc& dst, Bitmap& from, const RECT& area, long long sx, long 
     from.drawnParts = 0;
     from.lastCopy = copy;
     from.lastCopy.generation = Objects().targetWrites;
+}
+
+// Whether two contexts' pixels may lie in the same memory (the area or a part kept aside).
+bool SharePixels(const Dc& a, const Dc& b) {
+    return a.pixels == b.pixels ||
+           (a.aside != nullptr && (a.aside == b.pixels || a.aside == b.aside)) ||
+           (b.aside != nullptr && b.aside == a.pixels);
+}
+
+// A source rectangle read out of a context that keeps parts aside, or that shares memory with
+// the destination (so no pixel is read after it has been written).
+VANTREL_COMPACT std::vector<std::uint32_t> ReadOut(const Dc& src, const RECT& r) {
+    const std::size_t width = static_cast<std::size_t>(r.right - r.left);
+    std::vector<std::uint32_t> copy(width * static_cast<std::size_t>(r.bottom - r.top));
+    ForEachPiece(src, r, [&](const Piece& p) {
+        rows::Copy(rows::Block{copy.data() + static_cast<std::size_t>(p.rect.top - r.top) * width +
+                                   static_cast<std::size_t>(p.rect.left - r.left),
+                               width},
+                   rows::ConstBlock{p.first, p.stride},
+                   static_cast<std::size_t>(p.rect.right - p.rect.left),
+                   static_cast<std::size_t>(p.rect.bottom - p.rect.top));
+    });
+    return copy;
 }
 
 // Cuts [from, from + size) on both sides to the bounds given, in 64 bits so no sum overflows.
@@ -166,8 +195,14 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
                     static_cast<LONG>(dx + static_cast<long long>(width)),
                     static_cast<LONG>(dy + static_cast<long long>(rows))};
     const rows::Block to{dp, static_cast<std::size_t>(dst->width)};
+    const bool split = dst->asideParts.count != 0;
     if (src == nullptr) {
-        rows::Fill(to, width, rows, rop == WHITENESS ? 0xFFFFFFu : 0u);
+        const std::uint32_t pixel = rop == WHITENESS ? 0xFFFFFFu : 0u;
+        if (split) {
+            DrawPieces(*dst, area, PixelOp::Fill, pixel, nullptr, 0);
+            return TRUE;
+        }
+        rows::Fill(to, width, rows, pixel);
         MarkDirty(*dst, area);
         return TRUE;
     }
@@ -176,9 +211,22 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     const std::uint32_t* sp =
         src->pixels + static_cast<std::size_t>(sy) * src->width + static_cast<std::size_t>(sx);
     const rows::ConstBlock from{sp, static_cast<std::size_t>(src->width)};
-    const bool sameArea = dst->pixels == src->pixels;
+    const bool sameArea = SharePixels(*dst, *src);
     if (!sameArea && rop == SRCCOPY && dst->target && src->bitmap != nullptr && !src->target) {
         CopyOntoWindow(*dst, *src->bitmap, area, sx, sy);
+        return TRUE;
+    }
+    if (split || src->asideParts.count != 0) {
+        const PixelOp op = rop == SRCCOPY ? PixelOp::Copy : PixelOp::Xor;
+        if (!sameArea && src->asideParts.count == 0) {
+            DrawPieces(*dst, area, op, 0, sp, static_cast<std::size_t>(src->width));
+            return TRUE;
+        }
+        const RECT from{static_cast<LONG>(sx), static_cast<LONG>(sy),
+                        static_cast<LONG>(sx + static_cast<long long>(width)),
+                        static_cast<LONG>(sy + static_cast<long long>(rows))};
+        const std::vector<std::uint32_t> copy = ReadOut(*src, from);
+        DrawPieces(*dst, area, op, 0, copy.data(), width);
         return TRUE;
     }
     MarkDirty(*dst, area);
@@ -214,9 +262,13 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     }
     const std::uint32_t pixel = ColorToPixel(color);
-    dc->pixels[static_cast<std::size_t>(ay) * dc->width + static_cast<std::size_t>(ax)] = pixel;
-    MarkDirty(*dc, RECT{static_cast<LONG>(ax), static_cast<LONG>(ay), static_cast<LONG>(ax + 1),
-                        static_cast<LONG>(ay + 1)});
+    std::uint32_t* at = PixelAddress(*dc, ax, ay);
+    *at = pixel;
+    MarkPiece(*dc, Piece{at, 1,
+                         RECT{static_cast<LONG>(ax), static_cast<LONG>(ay),
+                              static_cast<LONG>(ax + 1), static_cast<LONG>(ay + 1)},
+                         at != dc->pixels + static_cast<std::size_t>(ay) * dc->width +
+                                   static_cast<std::size_t>(ax)});
     return PixelToColor(pixel);
 }
 
@@ -231,8 +283,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     if (ax < dc->clip.left || ax >= dc->clip.right || ay < dc->clip.top || ay >= dc->clip.bottom) {
         return CLR_INVALID;
     }
-    return PixelToColor(
-        dc->pixels[static_cast<std::size_t>(ay) * dc->width + static_cast<std::size_t>(ax)]);
+    return PixelToColor(*PixelAddress(*dc, ax, ay));
 }
 
 } // extern "C"

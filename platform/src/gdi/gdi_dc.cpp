@@ -112,6 +112,25 @@ bool RetargetDC(HDC h, std::uint32_t* pixels, int width, int height) {
     dc->width = width;
     dc->height = height;
     dc->clip = Intersect(dc->clip, RECT{0, 0, width, height});
+    dc->aside = nullptr;
+    dc->asideStride = 0;
+    dc->asideParts = AsideParts{};
+    return true;
+}
+
+VANTREL_COMPACT bool KeepAside(HDC h, std::uint32_t* pixels, int stride, const AsideParts& parts) {
+    Dc* dc = FindDc(h);
+    if (dc == nullptr || !dc->target || parts.count > AsideParts::kMax ||
+        (parts.count != 0 && (pixels == nullptr || stride <= 0))) {
+        return false;
+    }
+    // Every part is cut to the area, so no drawing reaches past it.
+    dc->asideParts = parts;
+    for (RECT& part : dc->asideParts.parts) {
+        part = Intersect(part, RECT{0, 0, dc->width, dc->height});
+    }
+    dc->aside = parts.count != 0 ? pixels : nullptr;
+    dc->asideStride = static_cast<std::size_t>(stride);
     return true;
 }
 

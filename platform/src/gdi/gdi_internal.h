@@ -22,6 +22,16 @@ HDC CreateTargetDC(std::uint32_t* pixels, int width, int height, POINT origin, R
 // Points a context made by CreateTargetDC at another area of the same context coordinates (a
 // window's pixels moved between the screen and its own backing); false for any other handle.
 bool RetargetDC(HDC dc, std::uint32_t* pixels, int width, int height);
+// Parts of a target context's area kept aside: rectangles (area coordinates; they may overlap)
+// whose pixels are read and written in another block of the same coordinates.
+struct AsideParts {
+    static constexpr std::size_t kMax = 8;
+    RECT parts[kMax] = {};
+    std::size_t count = 0;
+};
+// Keeps those parts of a target context's area in `pixels`, `stride` pixels a row, from now on;
+// RetargetDC ends it. False for any other handle.
+bool KeepAside(HDC dc, std::uint32_t* pixels, int stride, const AsideParts& parts);
 // Frees a context made by CreateTargetDC; false for any other handle. Called by ReleaseDC/EndPaint.
 bool DeleteTargetDC(HDC dc);
 // The part of the area (area coordinates) that drawing through this context has changed since

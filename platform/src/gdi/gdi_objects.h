@@ -9,6 +9,7 @@
 
 #include <vantrel/basics.h>
 
+#include "gdi/gdi_internal.h"
 #include "handles.h"
 
 namespace vantrel::gdi {
@@ -39,6 +40,7 @@ struct Bitmap {
     void AddDrawn(const RECT& r);
     struct LastCopy {
         const std::uint32_t* area = nullptr;
+        const std::uint32_t* aside = nullptr;
         std::uint64_t generation = 0;
         long long dx = 0, dy = 0, sx = 0, sy = 0;
         std::size_t width = 0, rows = 0;
@@ -76,8 +78,17 @@ struct Dc {
     int height = 0;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
-    RECT dirty{0, 0, 0, 0}; // what drawing changed, in area coordinates
+    RECT dirty{0, 0, 0, 0}; // what drawing changed in the area itself, in area coordinates
     bool drew = false;      // any drawing at all, even a copy that had nothing to change
+
+    // A target context may keep parts of its area aside: rectangles of it (area coordinates)
+    // whose pixels live in another block of the same coordinates, `aside`, with `asideStride`
+    // pixels a row. The window system keeps a window's own pixels there where other windows
+    // cover it while the rest of the window is drawn straight onto the screen. What is drawn
+    // aside is not in `dirty`: the area itself did not change there.
+    std::uint32_t* aside = nullptr;
+    std::size_t asideStride = 0;
+    AsideParts asideParts;
 
     Bitmap* bitmap = nullptr; // memory contexts only; never null for them
     std::uintptr_t bitmapHandle = 0;
@@ -122,6 +133,67 @@ inline RECT DcBounds(const Dc& dc) {
 // Widens the dirty rectangle by a rectangle in area coordinates (non-empty), and notes what a
 // memory context drew on its bitmap and that a target context drew on a window's area.
 void MarkDirty(Dc& dc, const RECT& areaRect);
+
+// One block of a context's pixels: the rectangle `rect` (area coordinates) held from `first`
+// on, `stride` pixels a row, in the area itself or in a part kept aside.
+struct Piece {
+    std::uint32_t* first;
+    std::size_t stride;
+    RECT rect;
+    bool aside;
+};
+
+// The blocks that hold the parts of `r` (area coordinates, inside the area) of a context that
+// keeps parts aside, band of rows by band of rows, left to right.
+class AsidePieces {
+  public:
+    AsidePieces(const Dc& dc, const RECT& r) : dc_(dc), r_(r), y_(r.top) {}
+    bool Next(Piece& piece);
+
+  private:
+    void StartBand();
+    const Dc& dc_;
+    RECT r_;
+    LONG y_;          // the top of the band, or of the next one
+    LONG bottom_ = 0; // the band's bottom
+    LONG x_ = 0;      // how far across the band the pieces have come
+    bool inBand_ = false;
+    const RECT* met_[AsideParts::kMax] = {}; // the parts the band meets, left to right
+    std::size_t count_ = 0;
+    std::size_t at_ = 0;
+};
+
+// Hands `f` every block that holds a part of `r` (area coordinates, inside the area): one for
+// a context with nothing aside.
+template <class F> void ForEachPiece(const Dc& dc, const RECT& r, F&& f) {
+    if (dc.asideParts.count == 0) {
+        f(Piece{dc.pixels + static_cast<std::size_t>(r.top) * static_cast<std::size_t>(dc.width) +
+                    static_cast<std::size_t>(r.left),
+                static_cast<std::size_t>(dc.width), r, false});
+        return;
+    }
+    AsidePieces pieces(dc, r);
+    Piece piece{};
+    while (pieces.Next(piece)) {
+        f(piece);
+    }
+}
+
+// What a drawing does to each pixel of its rectangle.
+enum class PixelOp { Fill, Copy, Xor };
+
+// Draws `area` (destination area coordinates, inside the area) piece by piece and marks it: a
+// fill with `pixel`, or a copy or exclusive-or from the block at `src` (the pixel for the area's
+// top-left corner, `srcStride` pixels a row), which must not share memory with the destination.
+void DrawPieces(Dc& dst, const RECT& area, PixelOp op, std::uint32_t pixel,
+                const std::uint32_t* src, std::size_t srcStride);
+
+// Where the pixel at (x, y) (area coordinates, inside the area) is held.
+std::uint32_t* PixelAddress(const Dc& dc, long long x, long long y);
+
+// Notes a piece drawn on: the dirty rectangle for one in the area, only the drawing for one
+// kept aside.
+void MarkPiece(Dc& dc, const Piece& piece);
 
 // Fills the part of `rect` (context coordinates) inside the context's clip and `limit` (also
 // context coordinates) with one pixel value.

@@ -133,10 +133,16 @@ void DrawGlyph(Dc& dc, const Glyph& g, long long penX, long long baseline, const
             // One bit: ink is the text colour and the rest is left as it is (the opaque
             // background already laid down, or what was there), never a grey between.
             if (cov[x - gx] >= face::kInkThreshold) {
-                row[x + dc.origin.x] = fg;
+                if (dc.asideParts.count == 0) {
+                    row[x + dc.origin.x] = fg;
+                } else {
+                    *PixelAddress(dc, x + dc.origin.x, y + dc.origin.y) = fg;
+                }
             }
         }
     }
+    // Where a part is kept aside the rectangle says more changed than did, which costs only a
+    // composition.
     MarkDirty(dc, RECT{static_cast<LONG>(x0 + dc.origin.x), static_cast<LONG>(y0 + dc.origin.y),
                        static_cast<LONG>(x1 + dc.origin.x), static_cast<LONG>(y1 + dc.origin.y)});
 }

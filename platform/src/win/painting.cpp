@@ -12,14 +12,21 @@ using namespace vantrel::win;
 
 namespace {
 
-// A window that nothing covers draws straight onto the screen (rows of the screen's width, the
-// same client coordinates), so a frame is copied once, not once more by the composition.
+// A window draws straight onto the screen where nothing covers it (rows of the screen's width,
+// the same client coordinates) and onto its own pixels where other windows do, so a frame is
+// copied once, not once more by the composition.
 HDC IssueDc(std::uintptr_t window, Window& w, RECT clip, bool paint) {
     clip = Intersect(clip, RECT{0, 0, w.Width(), w.Height()});
-    HDC dc =
-        PlaceInScreen(window, w)
-            ? gdi::CreateTargetDC(ScreenPixelsOf(w), kScreenWidth, w.Height(), POINT{0, 0}, clip)
-            : gdi::CreateTargetDC(w.pixels.data(), w.Width(), w.Height(), POINT{0, 0}, clip);
+    HDC dc = nullptr;
+    if (PlaceInScreen(window, w)) {
+        dc = gdi::CreateTargetDC(ScreenPixelsOf(w), kScreenWidth, w.Height(), POINT{0, 0}, clip);
+        if (dc != nullptr && !gdi::KeepAside(dc, w.pixels.data(), w.Width(), InPlaceCovered())) {
+            gdi::DeleteTargetDC(dc);
+            dc = nullptr;
+        }
+    } else {
+        dc = gdi::CreateTargetDC(w.pixels.data(), w.Width(), w.Height(), POINT{0, 0}, clip);
+    }
     if (dc != nullptr) {
         Sys().dcs[HandleValue(dc)] = IssuedDc{window, paint, w.invalidations};
     }

@@ -22,40 +22,59 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Visible, below the top bar, on the screen whole, in the z-order, and no visible window above
-// it overlaps it. (The in-place window has given up its own pixels meanwhile.)
-bool Uncovered(std::uintptr_t handle, const Window& w) {
-    const System& s = Sys();
-    const RECT below{0, kTopBarHeight, kScreenWidth, kScreenHeight};
-    if (!w.visible || w.destroying || IsEmpty(w.rect) ||
-        !SameRect(Intersect(w.rect, below), w.rect) ||
-        (handle != s.inPlace &&
-         w.pixels.size() != static_cast<std::size_t>(w.Width()) * w.Height())) {
-        return false;
-    }
-    bool seen = false;
-    for (std::uintptr_t h : s.zorder) {
-        if (h == handle) {
-            seen = true;
-            continue;
-        }
-        const Window* other = s.windows.Find(h);
-        if (seen && other != nullptr && other->visible &&
-            !IsEmpty(Intersect(other->rect, w.rect))) {
-            return false;
-        }
-    }
-    return seen;
+bool SameParts(const gdi::AsideParts& a, const gdi::AsideParts& b) {
+    return a.count == b.count && std::equal(a.parts, a.parts + a.count, b.parts, SameRect);
 }
 
-// The in-place window stays there only while nothing covers it and it has not moved.
+bool Contains(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+RECT Moved(const RECT& r, LONG dx, LONG dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// Where a window could be drawn straight onto the screen: the parts of it that visible windows
+// above it cover (client pixels; they may overlap). False when it cannot: hidden or going, not
+// below the top bar whole, out of the z-order, without its backing, or covered in more parts
+// than a context keeps aside.
+VANTREL_COMPACT bool Placement(std::uintptr_t handle, const Window& w, gdi::AsideParts& covered) {
+    const System& s = Sys();
+    const RECT below{0, kTopBarHeight, kScreenWidth, kScreenHeight};
+    covered = gdi::AsideParts{};
+    auto at = std::find(s.zorder.begin(), s.zorder.end(), handle);
+    if (!w.visible || w.destroying || IsEmpty(w.rect) || !Contains(below, w.rect) ||
+        w.pixels.size() != static_cast<std::size_t>(w.Width()) * w.Height() ||
+        at == s.zorder.end()) {
+        return false;
+    }
+    for (++at; at != s.zorder.end(); ++at) {
+        const Window* other = s.windows.Find(*at);
+        const RECT over =
+            other != nullptr && other->visible ? Intersect(other->rect, w.rect) : RECT{0, 0, 0, 0};
+        if (IsEmpty(over)) {
+            continue;
+        }
+        if (covered.count == gdi::AsideParts::kMax) {
+            return false;
+        }
+        covered.parts[covered.count++] = Moved(over, -w.rect.left, -w.rect.top);
+    }
+    return true;
+}
+
+// The in-place window stays there only while it has not moved and the same parts of it are
+// covered.
 void CheckInPlace() {
     System& s = Sys();
     if (s.inPlace == 0) {
         return;
     }
     const Window* w = s.windows.Find(s.inPlace);
-    if (w == nullptr || !SameRect(w->rect, s.inPlaceRect) || !Uncovered(s.inPlace, *w)) {
+    gdi::AsideParts covered;
+    if (w == nullptr || !SameRect(w->rect, s.inPlaceRect) || !Placement(s.inPlace, *w, covered) ||
+        !SameParts(covered, s.inPlaceCovered)) {
         TakeBackInPlace();
     }
 }
@@ -70,12 +89,13 @@ void Compose(const RECT& area) {
     }
     CheckInPlace();
     const RECT p = s.inPlaceRect;
-    if (s.inPlace == 0 || IsEmpty(Intersect(r, p))) {
+    const RECT in = Intersect(r, p);
+    if (s.inPlace == 0 || IsEmpty(in)) {
         ComposeWindows(r);
         return;
     }
-    // The in-place window's part of the screen is already its picture: only what lies round it
-    // is composed.
+    // The in-place window's part of the screen is already its picture where nothing covers it:
+    // only what lies round it and the parts of it that are covered are composed.
     const LONG midTop = std::max(r.top, p.top);
     const LONG midBottom = std::min(r.bottom, p.bottom);
     const RECT around[] = {
@@ -87,25 +107,36 @@ void Compose(const RECT& area) {
             ComposeWindows(cut);
         }
     }
+    for (std::size_t i = 0; i < s.inPlaceCovered.count; ++i) {
+        const RECT part = Intersect(in, Moved(s.inPlaceCovered.parts[i], p.left, p.top));
+        if (!IsEmpty(part)) {
+            ComposeWindows(part);
+        }
+    }
 }
 
+// Nothing here writes where a context's copy may have landed (the in-place window's shown part
+// is never composed over, the rest of the screen is no context's), so the drawing layer's
+// knowledge of its last copies stands.
 void ComposeWindows(const RECT& r) {
     System& s = Sys();
-    gdi::ForgetCopies(); // the screen is written here, not through a context
-    // The desktop shows only where no window covers the area whole (every window is opaque).
+    // Every window is opaque: composing starts at the topmost one that covers the area whole,
+    // and the desktop shows only where none does.
+    auto first = s.zorder.begin();
     bool covered = false;
-    for (std::uintptr_t h : s.zorder) {
-        const Window* w = s.windows.Find(h);
-        covered = covered ||
-                  (w != nullptr && w->visible && !w->pixels.empty() && w->rect.left <= r.left &&
-                   w->rect.top <= r.top && w->rect.right >= r.right && w->rect.bottom >= r.bottom);
+    for (auto it = s.zorder.begin(); it != s.zorder.end(); ++it) {
+        const Window* w = s.windows.Find(*it);
+        if (w != nullptr && w->visible && !w->pixels.empty() && Contains(w->rect, r)) {
+            first = it;
+            covered = true;
+        }
     }
     for (int y = r.top; y < r.bottom && !covered; ++y) {
         std::fill_n(s.screen.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + r.left,
                     r.right - r.left, kDesktop);
     }
-    for (std::uintptr_t h : s.zorder) {
-        const Window* w = s.windows.Find(h);
+    for (auto it = first; it != s.zorder.end(); ++it) {
+        const Window* w = s.windows.Find(*it);
         if (w == nullptr || !w->visible || w->pixels.empty()) {
             continue;
         }
@@ -247,13 +278,14 @@ void RefreshTopBar() {
     MarkScreenDirty(RECT{0, 0, kScreenWidth, kTopBarHeight});
 }
 
-bool PlaceInScreen(std::uintptr_t handle, Window& w) {
+VANTREL_COMPACT bool PlaceInScreen(std::uintptr_t handle, Window& w) {
     System& s = Sys();
     if (s.inPlace == handle) {
         CheckInPlace();
         return s.inPlace == handle;
     }
-    if (!Uncovered(handle, w)) {
+    gdi::AsideParts covered;
+    if (!Placement(handle, w, covered)) {
         return false;
     }
     for (const auto& [dc, issued] : s.dcs) {
@@ -262,12 +294,11 @@ bool PlaceInScreen(std::uintptr_t handle, Window& w) {
         }
     }
     TakeBackInPlace();
-    ComposePending(); // the screen shows the window's own pixels from here on
+    ComposePending(); // the screen shows the window's own pixels from here on where it shows
     gdi::ForgetCopies();
     s.inPlace = handle;
     s.inPlaceRect = w.rect;
-    std::vector<std::uint32_t>().swap(
-        w.pixels); // its pixels live on the screen until it is covered
+    s.inPlaceCovered = covered;
     return true;
 }
 
@@ -276,25 +307,38 @@ std::uint32_t* ScreenPixelsOf(const Window& w) {
            w.rect.left;
 }
 
-void TakeBackInPlace() {
+const gdi::AsideParts& InPlaceCovered() {
+    return Sys().inPlaceCovered;
+}
+
+VANTREL_COMPACT void TakeBackInPlace() {
     System& s = Sys();
     const std::uintptr_t handle = s.inPlace;
     const RECT p = s.inPlaceRect;
+    const gdi::AsideParts covered = s.inPlaceCovered;
+    s.inPlaceCovered = gdi::AsideParts{};
     s.inPlace = 0;
     s.inPlaceRect = RECT{0, 0, 0, 0};
     gdi::ForgetCopies();
     Window* w = handle != 0 ? s.windows.Find(handle) : nullptr;
     const int width = p.right - p.left;
     const int height = p.bottom - p.top;
-    if (w == nullptr) {
+    if (w == nullptr || w->pixels.size() != static_cast<std::size_t>(width) * height) {
         return; // gone: nothing of it to keep
     }
-    w->pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(s.screen.begin() + static_cast<std::ptrdiff_t>(p.top + y) * kScreenWidth +
-                        p.left,
-                    width, w->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    // The window as its contexts saw it (the screen where it showed, its covered parts aside)
+    // read into its own pixels.
+    HDC seen = gdi::CreateTargetDC(s.screen.data() +
+                                       static_cast<std::ptrdiff_t>(p.top) * kScreenWidth + p.left,
+                                   kScreenWidth, height, POINT{0, 0}, RECT{0, 0, width, height});
+    HDC own = gdi::CreateTargetDC(w->pixels.data(), width, height, POINT{0, 0},
+                                  RECT{0, 0, width, height});
+    if (seen != nullptr && own != nullptr &&
+        gdi::KeepAside(seen, w->pixels.data(), width, covered)) {
+        BitBlt(own, 0, 0, width, height, seen, 0, 0, SRCCOPY);
     }
+    gdi::DeleteTargetDC(seen);
+    gdi::DeleteTargetDC(own);
     for (const auto& [dc, issued] : s.dcs) {
         if (issued.window == handle) {
             gdi::RetargetDC(MakeHandle<HDC>(dc), w->pixels.data(), width, height);

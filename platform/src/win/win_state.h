@@ -15,6 +15,7 @@
 
 #include <vantrel/basics.h>
 
+#include "gdi/gdi_internal.h"
 #include "handles.h"
 #include "win/frame_pacer.h"
 #include <vantrel/host.h>
@@ -79,8 +80,8 @@ struct Window {
     bool visible = false;
     bool topmost = false;
     std::uintptr_t owner = 0;
-    // The window's own backing, width x height; empty while the window is in place on the screen
-    // (System::inPlace), whose pixels are its own then.
+    // The window's own backing, width x height. While the window is in place on the screen
+    // (System::inPlace) only its covered parts are kept here; the screen holds the rest.
     std::vector<std::uint32_t> pixels;
     bool hasUpdate = false;
     RECT update{}; // client pixels
@@ -133,10 +134,12 @@ struct System {
     std::vector<std::uint32_t> screen =
         std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     RECT composeDirty{0, 0, kScreenWidth, kScreenHeight};
-    // The window whose pixels are the screen's own while nothing covers it (0 for none), and
-    // where it stood when it went there: its contexts draw straight onto the screen.
+    // The window drawn straight onto the screen (0 for none), where it stood when it went
+    // there, and the parts of it other windows covered then (client pixels): its own pixels
+    // hold those parts, the screen the rest.
     std::uintptr_t inPlace = 0;
     RECT inPlaceRect{0, 0, 0, 0};
+    gdi::AsideParts inPlaceCovered;
     RECT presentDirty{0, 0, 0, 0};
     bool presentWanted = false; // a frame that changed nothing is presented all the same
     std::uint64_t frames = 0;
@@ -187,12 +190,14 @@ void MarkScreenDirty(const RECT& screenRect);
 void MarkWindowDirty(const Window& w);
 void PresentPending();
 void ComposePending();
-// Puts the window's pixels on the screen itself if nothing covers it and no other context draws
-// on its own pixels; true when its next context should draw on the screen (ScreenPixelsOf).
+// Puts the window's pixels on the screen itself where nothing covers it, if some of it shows and
+// no other context draws on its own pixels; true when its next context should draw on the
+// screen (ScreenPixelsOf) with the covered parts kept aside in its own (InPlaceCovered).
 bool PlaceInScreen(std::uintptr_t handle, Window& w);
 std::uint32_t* ScreenPixelsOf(const Window& w);
-// Copies the in-place window's pixels back from the screen into its own and points its live
-// contexts there; nothing when no window is in place.
+const gdi::AsideParts& InPlaceCovered();
+// Copies the in-place window's shown pixels back from the screen into its own and points its
+// live contexts there; nothing when no window is in place.
 void TakeBackInPlace();
 // Redraws the top bar when the active caption or its Done button changed.
 void RefreshTopBar();
