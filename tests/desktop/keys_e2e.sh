@@ -223,7 +223,9 @@ finish
 
 driver=pad
 mkfifo "$work/pad.fifo"
-play env LD_PRELOAD="$virtual_pad" VANTREL_TEST_PAD="$work/pad.fifo" VANTREL_TEST_PAD_AT_START=1
+# Preloaded ahead of a sanitizer's runtime, which would otherwise refuse to start.
+play env LD_PRELOAD="$virtual_pad" VANTREL_TEST_PAD="$work/pad.fifo" VANTREL_TEST_PAD_AT_START=1 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 # Tools -> Exit: Start, Up (round to the last item), A; the program ends at A's press, before
 # anyone reads its release.
 pad_tap start
