@@ -4,12 +4,10 @@
 namespace vantrel {
 namespace {
 
-HostEvent Pen(HostEvent::Kind kind, int column, int row) {
-    HostEvent e;
-    e.kind = kind;
-    e.x = kBoardLeft + column * kBoardCellPixels + kBoardCellPixels / 2;
-    e.y = kBoardTop + row * kBoardCellPixels + kBoardCellPixels / 2;
-    return e;
+// The pen at the centre of a cell.
+void Pen(StandIns& standIns, HostEvent::Kind kind, int column, int row) {
+    standIns.Add(kind, kBoardLeft + column * kBoardCellPixels + kBoardCellPixels / 2,
+                 kBoardTop + row * kBoardCellPixels + kBoardCellPixels / 2);
 }
 
 // The step an arrow takes; false for any other key.
@@ -62,8 +60,8 @@ void BoardKeys::Act(const HostEvent& key, bool repeat, StandIns& standIns) {
     int dy = 0;
     if (!StepOf(key.virtualKey, dx, dy)) {
         if (!repeat) {
-            standIns.Add(Pen(Kind::PenDown, ring_.column, ring_.row));
-            standIns.Add(Pen(Kind::PenUp, ring_.column, ring_.row));
+            Pen(standIns, Kind::PenDown, ring_.column, ring_.row);
+            Pen(standIns, Kind::PenUp, ring_.column, ring_.row);
         }
         return;
     }
@@ -79,9 +77,9 @@ void BoardKeys::Act(const HostEvent& key, bool repeat, StandIns& standIns) {
     }
     // The focus stays on the cell dragged from, so another direction can be tried from it.
     if (!repeat) {
-        standIns.Add(Pen(Kind::PenDown, ring_.column, ring_.row));
-        standIns.Add(Pen(Kind::PenMove, column, row));
-        standIns.Add(Pen(Kind::PenUp, column, row));
+        Pen(standIns, Kind::PenDown, ring_.column, ring_.row);
+        Pen(standIns, Kind::PenMove, column, row);
+        Pen(standIns, Kind::PenUp, column, row);
     }
     return;
 }

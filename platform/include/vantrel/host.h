@@ -51,12 +51,24 @@ struct KeyScene {
 // The pen events a key a host keeps stands for (Host::KeepsKey): a drag's three at most.
 struct StandIns {
     static constexpr int kMax = 3;
-    HostEvent events[kMax];
+    struct Pen {
+        HostEvent::Kind kind;
+        int x;
+        int y;
+    };
+    Pen pens[kMax];
     int count = 0;
-    void Add(const HostEvent& event) {
+    void Add(HostEvent::Kind kind, int x, int y) {
         if (count < kMax) {
-            events[count++] = event;
+            pens[count++] = Pen{kind, x, y};
         }
+    }
+    HostEvent At(int i) const {
+        HostEvent event;
+        event.kind = pens[i].kind;
+        event.x = pens[i].x;
+        event.y = pens[i].y;
+        return event;
     }
 };
 

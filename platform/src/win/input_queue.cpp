@@ -83,14 +83,8 @@ void InputQueue::Push(const HostEvent& event) {
 }
 
 void InputQueue::PushFirst(const StandIns& events) {
-    StandIns all;
-    for (int i = taken_; i < standIns_.count; ++i) {
-        all.Add(standIns_.events[i]);
-    }
-    for (int i = 0; i < events.count; ++i) {
-        all.Add(events.events[i]);
-    }
-    standIns_ = all;
+    // The last key's are all taken by now: its next key came after them.
+    standIns_ = events;
     taken_ = 0;
 }
 
@@ -103,7 +97,7 @@ bool InputQueue::Pop(HostEvent& event) {
         return true;
     }
     if (taken_ < standIns_.count) {
-        event = standIns_.events[taken_++];
+        event = standIns_.At(taken_++);
         return true;
     }
     if (events_.empty()) {
