@@ -20,7 +20,9 @@
 # and web, default 11), FRAME_ROUNDS (31), PROGRAM_ROUNDS (11), CPU (the processor frames and the
 # program are pinned to, 2), SCALE (2),
 # IDLE_S (10), SOAK_MOVES (100000), EVENT_ROUNDS (3), ONLY (a space-separated list of the parts
-# to run), BARE_ENV (settings for the bare window alone).
+# to run), BARE_ENV (settings for the bare window alone), BEFORE (a build folder of another version,
+# made the same way: its frames and its whole program are measured too, the program in the same
+# rounds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -48,6 +50,10 @@ summary() { sort -g | awk -v d="${1:-2}" '{ v[NR] = $1 } END {
 if wanted frames; then
   echo "== frames: ratios to the floors of the same round (display_frame_ratios)"
   pin "$build/bench/display/display_frame_ratios" "${FRAME_ROUNDS:-31}" | sed 's/^/  /'
+  if [ -n "${BEFORE:-}" ]; then
+    echo "  -- before ($BEFORE):"
+    pin "$BEFORE/bench/display/display_frame_ratios" "${FRAME_ROUNDS:-31}" | sed 's/^/  /'
+  fi
 fi
 
 if wanted program; then
@@ -64,14 +70,27 @@ if wanted program; then
     game_ns=$((t1 - t0))
   }
   run_floor() { floor_ns=$(pin "$build/bench/display/frame_memcpy"); }
-  run_game; run_floor # once each untimed
+  run_before() {
+    before_ns=0
+    if [ -n "${BEFORE:-}" ]; then
+      local t0 t1
+      t0=$(date +%s%N)
+      pin "$BEFORE/app/vantrel" --headless --events "$work/long.events" >/dev/null
+      t1=$(date +%s%N)
+      before_ns=$((t1 - t0))
+    fi
+  }
+  run_game; run_floor; run_before # once each untimed
   for round in $(seq "${PROGRAM_ROUNDS:-11}"); do
-    if [ $((round % 2)) -eq 1 ]; then run_game; run_floor; else run_floor; run_game; fi
-    echo "$game_ns $floor_ns" >>"$work/program"
+    if [ $((round % 2)) -eq 1 ]; then run_game; run_floor; run_before; else run_before; run_floor; run_game; fi
+    echo "$game_ns $floor_ns $before_ns" >>"$work/program"
   done
   echo "  $frames frames drawn (ShowFrame, ShowFullFrame and WM_PAINT of the main window), start to exit"
   echo "  a frame drawn: $(awk -v f="$frames" '{ print $1 / f / 1000 }' "$work/program" | summary 2) us; memcpy of a frame: $(awk '{ print $2 / 1000 }' "$work/program" | summary 2) us"
   echo "  ratio (${PROGRAM_ROUNDS:-11} rounds, in turns): $(awk -v f="$frames" '{ print $1 / f / $2 }' "$work/program" | summary 2)x"
+  if [ -n "${BEFORE:-}" ]; then
+    echo "  before ($BEFORE), in the same rounds: a frame drawn $(awk -v f="$frames" '{ print $3 / f / 1000 }' "$work/program" | summary 2) us, $(awk -v f="$frames" '{ print $3 / f / $2 }' "$work/program" | summary 2)x"
+  fi
 fi
 
 if wanted desktop; then
