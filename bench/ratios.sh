@@ -12,17 +12,19 @@
 #   animate   CPU time a frame while a recorded game plays in the window (vantrel --events) at
 #             scale 2 and 4, against the bare window presenting the same rectangles of the window
 #             the same way (the game's own present log), at the same pace
-#   web       the page's first picture against a bare wasm page (bench/web), in headless Chromium
+#   web       the page's first picture against a bare wasm page paced by the display's refreshes
+#             (bench/web), and the refreshes that repeat a frame or never show one during a move
+#             at 1x and 4x CPU throttling (display_frames.mjs), in headless Chromium
 #   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
 #   events    the headless runner's peak memory on 64 MiB of events (up lines, close lines)
 #             against the file's size plus the runner's own on a one-line file
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
 # and web, default 11), FRAME_ROUNDS (31), PROGRAM_ROUNDS (11), CPU (the processor frames and the
-# program are pinned to, 2), SCALE (2),
-# IDLE_S (10), SOAK_MOVES (100000), EVENT_ROUNDS (3), ONLY (a space-separated list of the parts
-# to run), BARE_ENV (settings for the bare window alone), BEFORE (a build folder of another version,
-# made the same way: its frames and its whole program are measured too, the program in the same
-# rounds).
+# program are pinned to, 2), SCALE (2), IDLE_S (10), SOAK_MOVES (100000), ANIMATE_ROUNDS (5),
+# ANIMATE_MOVES (30), MOVE_ROUNDS (5), EVENT_ROUNDS (3), ONLY (a space-separated list of the parts
+# to run), BARE_ENV (settings for the bare window alone), BEFORE (a build folder of another
+# version, made the same way: its frames and its whole program are measured too, the program in
+# the same rounds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -236,6 +238,8 @@ if wanted web; then
     if [ -n "$modules" ]; then
       node bench/web/first_picture.mjs --game "$page" --bare "$work/bare" --chromium "$browser" \
         --modules "$modules" --rounds "$rounds"
+      node bench/web/display_frames.mjs --game "$page" --chromium "$browser" --modules "$modules" \
+        --rounds "${MOVE_ROUNDS:-5}" --rates 1,4
     fi
   fi
 fi

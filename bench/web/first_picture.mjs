@@ -1,7 +1,9 @@
 // first_picture.mjs: the web page's first picture against a bare wasm page's, in headless
 // Chromium: each round loads both pages (in turns, the order swapped every round, each in a fresh
 // browser context) and takes the moment of the first putImageData on the page's clock (from the
-// start of the navigation); the ratio is taken within the round. Prints medians and ranges.
+// start of the navigation), and the refresh of the display that first shows it (the animation
+// frame it was put in, or the next one when it was put outside one); the ratios are taken within
+// the round. Prints medians and ranges.
 // Run by bench/ratios.sh.
 //   node first_picture.mjs --game DIR --bare DIR --chromium PATH --modules DIR [--rounds N]
 import { servePage } from '../../tests/web/static_server.mjs';
@@ -36,9 +38,25 @@ function watch() {
         }
         return measure.apply(this, a);
     };
+    // The refresh an animation frame's callbacks belong to, while they run.
+    let refresh;
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((t) => {
+        refresh = t;
+        try {
+            return callback(t);
+        } finally {
+            refresh = undefined;
+        }
+    });
     proto.putImageData = function (...a) {
         if (window.__firstPicture === undefined) {
             window.__firstPicture = performance.now();
+            if (refresh !== undefined) {
+                window.__firstShown = refresh;
+            } else {
+                request((t) => { window.__firstShown = t; });
+            }
         }
         return put.apply(this, a);
     };
@@ -58,8 +76,9 @@ async function firstPicture(browser, url) {
     await context.addInitScript(watch);
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => window.__firstPicture !== undefined, null, { timeout: 20000 });
-    const r = await page.evaluate(() => ({ ms: window.__firstPicture, measures: window.__measures }));
+    await page.waitForFunction(() => window.__firstShown !== undefined, null, { timeout: 20000 });
+    const r = await page.evaluate(() => ({ ms: window.__firstPicture, shown: window.__firstShown,
+                                           measures: window.__measures }));
     await context.close();
     return r;
 }
@@ -78,6 +97,9 @@ const browser = await chromium.launch({ executablePath: args.chromium, args: lau
 const g = [];
 const b = [];
 const ratios = [];
+const gs = [];
+const bs = [];
+const shownRatios = [];
 let measures = 0;
 try {
     await firstPicture(browser, gameUrl); // the browser's own caches warmed for both
@@ -95,6 +117,9 @@ try {
         g.push(gr.ms);
         b.push(br.ms);
         ratios.push(gr.ms / br.ms);
+        gs.push(gr.shown);
+        bs.push(br.shown);
+        shownRatios.push(gr.shown / br.shown);
         measures = gr.measures;
     }
 } finally {
@@ -107,3 +132,6 @@ console.log(`  bare wasm page, first picture: median ${median(b).toFixed(1)} ms 
 console.log(`  game page, first picture:      median ${median(g).toFixed(1)} ms ${range(g, 1)}` +
             ` (${measures} measureText calls before it)`);
 console.log(`  ratio (${rounds} rounds, interleaved): median ${median(ratios).toFixed(2)}x ${range(ratios, 2)}`);
+console.log(`  shown at the display's refresh: bare ${median(bs).toFixed(1)} ms ${range(bs, 1)}, ` +
+            `game ${median(gs).toFixed(1)} ms ${range(gs, 1)}, ratio ${median(shownRatios).toFixed(2)}x ` +
+            `${range(shownRatios, 2)}`);

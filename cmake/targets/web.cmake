@@ -18,7 +18,7 @@ set_target_properties(vantrel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 # mostly at start-up, so the smaller allocator does.
 target_link_options(vantrel PRIVATE
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['vantrel_web_wait']"
+  "-sASYNCIFY_IMPORTS=['vantrel_web_wait','vantrel_web_wait_frame']"
   -sASYNCIFY_STACK_SIZE=131072
   -sENVIRONMENT=web
   -sFILESYSTEM=0

@@ -21,6 +21,9 @@ extern "C" {
 int vantrel_web_open(int width, int height);
 // Sleeps until input comes or `ms` pass (negative: until input); an Asyncify import.
 void vantrel_web_wait(int ms);
+// Sleeps until input comes or the display's refresh at which a frame `ms` from now is due (the
+// first one less than half a refresh before it); an Asyncify import.
+void vantrel_web_wait_frame(double ms);
 void vantrel_web_present(const std::uint8_t* rgba, int left, int top, int right, int bottom);
 void vantrel_web_set_title(const char* utf8);
 void vantrel_web_set_icon(int width, int height, const std::uint8_t* rgba);
@@ -69,11 +72,13 @@ class WebHost final : public Host {
         vantrel_web_set_icon(width, height, rgba.data());
     }
 
-    // Every wait gives the browser its turn, even one whose deadline has passed: that is when the
-    // page shows the frames presented meanwhile. Before the first frame there is none to show,
-    // so the first picture is put on the canvas without waiting for the browser's turn.
+    // A held frame ends at a refresh of the display (requestAnimationFrame): the next frame is
+    // presented inside it and shown at that refresh, one frame a refresh at most, none dropped;
+    // a frame that is already late waits for the next refresh, which is when the page shows the
+    // frame before. Before the first frame there is none to show, so the first picture is put on
+    // the canvas without waiting for the browser's turn.
     bool WaitInput(HostEvent& event, double deadlineMs) override {
-        bool yielded = false;
+        bool refreshed = false;
         for (;;) {
             if (woken_) {
                 woken_ = false;
@@ -87,11 +92,11 @@ class WebHost final : public Host {
                 continue;
             }
             const double left = MsUntil(deadlineMs, NowMs());
-            if (left <= 0 && (yielded || !presented_)) {
+            if (refreshed || (left <= 0 && !presented_)) {
                 return false;
             }
-            vantrel_web_wait(static_cast<int>(std::max(left, 0.0) + 0.999));
-            yielded = true;
+            vantrel_web_wait_frame(left);
+            refreshed = true;
         }
     }
 
@@ -100,7 +105,12 @@ class WebHost final : public Host {
         const int right = std::clamp(static_cast<int>(changed.right), left, kScreenWidth);
         const int top = std::clamp(static_cast<int>(changed.top), 0, kScreenHeight);
         const int bottom = std::clamp(static_cast<int>(changed.bottom), top, kScreenHeight);
-        if (pixels == nullptr || left == right || top == bottom) {
+        if (pixels == nullptr) {
+            return;
+        }
+        if (left == right || top == bottom) {
+            // A frame that changed nothing still takes its refresh; the page counts it.
+            vantrel_web_present(rgba_.data(), 0, 0, 0, 0);
             return;
         }
         for (int y = top; y < bottom; ++y) {

@@ -21,6 +21,8 @@ var LibraryVantrelWeb = {
         firstPictureMs: -1,
         presents: 0,
         lastPresentMs: -1,
+        refreshMs: 1000 / 60, // the display's refresh period, as its animation frames come
+        lastRefresh: -1,
 
         // Input is [kind, x, y, key, ctrl, shift, alt]; kinds as in web_host.cpp.
         PEN_DOWN: 1,
@@ -207,17 +209,53 @@ var LibraryVantrelWeb = {
         });
     },
 
+    // Frames are held to the display's refreshes: the wait ends in the animation frame that is
+    // less than half a refresh before the frame is due, so the frame presented next is shown at
+    // that refresh. A page the browser does not show gets no animation frames: a timer a little
+    // after the frame is due ends the wait then.
+    vantrel_web_wait_frame__deps: ['$VantrelWeb', '$Asyncify', '$safeSetTimeout'],
+    vantrel_web_wait_frame: function(ms) {
+        return Asyncify.handleSleep(function(wakeUp) {
+            var w = VantrelWeb;
+            var waiting = {wakeUp: wakeUp, timer: null, done: false, scheduled: false};
+            w.waiting = waiting;
+            w.idle = false;
+            var due = performance.now() + ms;
+            var refresh = function(now) {
+                if (waiting.done) {
+                    return;
+                }
+                var step = now - w.lastRefresh;
+                if (w.lastRefresh >= 0 && step >= 4 && step <= 40) {
+                    w.refreshMs += (step - w.refreshMs) / 8;
+                }
+                w.lastRefresh = now;
+                if (now + w.refreshMs / 2 >= due) {
+                    w.resume(waiting);
+                } else {
+                    requestAnimationFrame(refresh);
+                }
+            };
+            requestAnimationFrame(refresh);
+            waiting.timer = safeSetTimeout(function() { w.resume(waiting); },
+                                           Math.max(ms, 0) + 100);
+        });
+    },
+
     vantrel_web_present__deps: ['$VantrelWeb'],
     vantrel_web_present: function(rgba, left, top, right, bottom) {
         var w = VantrelWeb;
         if (w.context === null) {
             return;
         }
+        ++w.presents;
+        if (right <= left || bottom <= top) {
+            return; // a frame that changed nothing
+        }
         var stride = w.width * 4;
         w.image.data.set(HEAPU8.subarray(rgba + top * stride, rgba + bottom * stride),
                          top * stride);
         w.context.putImageData(w.image, 0, 0, left, top, right - left, bottom - top);
-        ++w.presents;
         w.lastPresentMs = performance.now();
         if (w.firstPictureMs < 0) {
             w.firstPictureMs = performance.now();

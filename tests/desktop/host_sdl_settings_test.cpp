@@ -294,7 +294,6 @@ TEST_F(SettingsFiles, TheSaveWritesThroughNoLinkAndOnlyInAFolderOfTheUsers) {
             EXPECT_EQ(told, "");
             ASSERT_EQ(::lstat(path.c_str(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode));
-            WindowSettings back;
             bool mayReplace = false;
             EXPECT_EQ(LoadSettings(path, mayReplace).scale, 3);
         } else {

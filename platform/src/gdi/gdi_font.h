@@ -50,8 +50,8 @@ namespace face {
 // The handheld's small system font is 8 points at its 96 dots per inch: an 11-pixel em.
 inline constexpr int kPixelSize = 11;
 // A source that can only give grey coverage (the browser's canvas) counts a pixel as ink from
-// half coverage up: of every threshold this one comes closest to FreeType's own monochrome
-// rendering of the same face.
+// half coverage up, within a pixel of the threshold that comes closest to FreeType's own
+// monochrome rendering of the same face (tools/glyph_threshold.sh).
 inline constexpr unsigned kInkThreshold = 128;
 // Opens the face and fills its metrics; false when there is none.
 bool Open(FontMetrics& metrics);
