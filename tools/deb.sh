@@ -13,6 +13,11 @@ work=$root/build-deb
 out=$root/out/deb
 rm -rf "$work"
 mkdir -p "$work/src" "$out"
+# Lintian leaves its mldbm-elf-* files in the temporary folder: one of the build's own, removed
+# at the end, so nothing is left in the caller's.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
+trap 'rm -rf "$work/tmp"' EXIT
 # The files git knows of, committed or not, and nothing the builds left in the checkout.
 git ls-files -z --cached --others --exclude-standard | tar -c --null -T - | tar -x -C "$work/src"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test.sh: builds everything and runs every test: the suite, the Release build with GCC and with
 # clang, the Debian package built, installed, started and purged, short fuzzing runs, the runner
-# under valgrind, and the suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under valgrind, and the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# one summary of every step (passed, failed, or skipped with the reason, and the tests skipped).
 # Warnings are errors in every build of its own (the package builds as Debian builds it). Installs
 # the Debian packages it needs.
 set -euo pipefail
@@ -12,10 +13,17 @@ build=${BUILD_DIR:-build}
 # Forces the suites on whatever an earlier configure (play.sh's, a plain cmake) stored in $build.
 tools/configure.sh test "$build"
 cmake --build "$build" -j "$(nproc)"
+# Every step runs, whatever the one before it did; the summary at the end says what each did and
+# what it left out (a step or a test skipped, with the reason), and the exit is 1 if one failed.
+source tools/lib/steps.sh
 # A run that finds no test is a failure, not a pass.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --no-tests=error
-tools/compilers.sh
-tools/deb_test.sh
-tools/fuzz.sh 20
-BUILD_DIR=$build tools/memcheck.sh
-tools/sanitize.sh
+STEP_CTEST_LOG[suite]=$build/Testing/Temporary/LastTest.log
+step suite ctest --no-tests=error --test-dir "$build" --output-on-failure -j "$(nproc)" \
+  --timeout 300
+step compilers tools/compilers.sh
+step package tools/deb_test.sh
+step fuzz tools/fuzz.sh 20
+step memcheck env BUILD_DIR="$build" tools/memcheck.sh
+STEP_CTEST_LOG[sanitizers]=${ASAN_BUILD_DIR:-build-asan}/Testing/Temporary/LastTest.log
+step sanitizers tools/sanitize.sh
+steps_report

@@ -1,13 +1,15 @@
 # windows.cmake: the game over desktop Windows' own Win32 (mingw-w64), with no tests or host tools.
 #   host:       the system itself; hosts/windows/ adds the handheld shell's calls and its hold
 #               on the stylus
-#   glyphs:     the system's fonts          rendezvous: the system's FindWindowW
+#   glyphs:     the system's fonts          rendezvous: the system's FindWindowW, behind the
+#               entry's start gate (a named mutex for the desktop, entries/windows/start_gate.cpp)
 #   entry:      entries/windows/winmain.cpp, the resource script compiled by windres
 # The drawing check and the Windows runner are built too, for the Wine comparisons (tests/wine).
 enable_language(RC)
 add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/windows ${CMAKE_BINARY_DIR}/hosts/windows)
 
 add_executable(vantrel WIN32 ${PROJECT_SOURCE_DIR}/entries/windows/winmain.cpp
+                             ${PROJECT_SOURCE_DIR}/entries/windows/start_gate.cpp
                              ${PROJECT_SOURCE_DIR}/resources/vantrel.rc)
 target_include_directories(vantrel PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(vantrel PRIVATE vantrel_shell vantrel_display vantrel_input vantrel_game)

@@ -247,16 +247,24 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// `folder` (absolute) and `rest` joined by one slash: "/" and "/home/p/" lose their last ones.
+std::string InFolder(std::string folder, const char* rest) {
+    while (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder + "/" + rest;
+}
+
 } // namespace
 
 std::string SettingsPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/') {
-        return std::string(config) + "/vantrel/window.conf";
+        return InFolder(config, "vantrel/window.conf");
     }
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
-        return std::string(home) + "/.config/vantrel/window.conf";
+        return InFolder(home, ".config/vantrel/window.conf");
     }
     return std::string();
 }

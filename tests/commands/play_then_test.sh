@@ -18,7 +18,7 @@ grep -q '^tools/configure.sh play "\$build"$' "$source_dir/tools/play.sh" ||
   fail "play.sh does not configure through tools/configure.sh play"
 grep -q '^tools/configure.sh test "\$build"$' "$source_dir/tools/test.sh" ||
   fail "test.sh does not configure through tools/configure.sh test"
-grep -q '^ctest .*--no-tests=error' "$source_dir/tools/test.sh" ||
+grep -q '^\(step suite \)\?ctest .*--no-tests=error' "$source_dir/tools/test.sh" ||
   fail "test.sh's ctest does not fail when it finds no test"
 
 "$source_dir/tools/configure.sh" play "$build" >"$work/play.log" 2>&1 ||

@@ -318,6 +318,11 @@ TEST(WindowSettings, LivesInTheUsersConfigurationFolder) {
         {"relative/conf", "/home/p", "/home/p/.config/vantrel/window.conf"}, // not absolute
         {nullptr, nullptr, ""},
         {nullptr, "relative", ""},
+        // Each slash written once, whatever the folders end with.
+        {nullptr, "/", "/.config/vantrel/window.conf"},
+        {nullptr, "/home/p/", "/home/p/.config/vantrel/window.conf"},
+        {"/", "/home/p", "/vantrel/window.conf"},
+        {"/x/conf//", "/home/p", "/x/conf/vantrel/window.conf"},
     };
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     const char* oldHome = std::getenv("HOME");
@@ -326,7 +331,8 @@ TEST(WindowSettings, LivesInTheUsersConfigurationFolder) {
     for (const PathCase& c : cases) {
         c.config != nullptr ? setenv("XDG_CONFIG_HOME", c.config, 1) : unsetenv("XDG_CONFIG_HOME");
         c.home != nullptr ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-        EXPECT_EQ(SettingsPath(), c.expected);
+        EXPECT_EQ(SettingsPath(), c.expected)
+            << (c.config ? c.config : "-") << " " << (c.home ? c.home : "-");
     }
     oldConfig != nullptr ? setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1)
                          : unsetenv("XDG_CONFIG_HOME");

@@ -24,6 +24,13 @@ browser=$(command -v chromium || command -v chromium-browser || true)
 [ -n "$browser" ] || skip "no chromium on PATH: install Debian's chromium package"
 
 mkdir -p "$work"
+# The browser makes its settings' folder (dconf) under XDG_RUNTIME_DIR: one of the test's own,
+# removed at the end, so nothing is left in the caller's.
+export XDG_RUNTIME_DIR=$work/runtime
+rm -rf "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+server=
+trap 'kill $server 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 if ! "$root/tools/web.sh" --no-install --build "$work/build-web" --out "$work/page" \
   >"$work/web-build.log" 2>&1; then
   cat "$work/web-build.log" >&2
@@ -75,7 +82,6 @@ rm -rf "$served"
 "$root/tools/web.sh" --serve --port 0 --no-install --build "$work/build-web" --out "$served" \
   >"$work/serve.log" 2>"$work/serve-requests.log" &
 server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
 url=
 for _ in $(seq 1200); do
   url=$(sed -n 's|^Serving it at \(http://[^ ]*\) .*|\1|p' "$work/serve.log")

@@ -248,6 +248,7 @@ std::vector<unsigned>& ObservedKeys() {
 // Every key is offered to the host before anything else sees it, with whether a modal dialog is
 // up; a key it keeps reaches neither the input observer nor a window.
 TEST_F(InputTest, TheHostMayKeepAKeyUnlessADialogIsUp) {
+    PrivateRuntime runtime; // the host's desktop publishes the window there, and it goes after
     KeepingHost host(*host_);
     vantrel::SetHost(&host);
     RegisterTestClass();
@@ -282,7 +283,9 @@ TEST_F(InputTest, TheHostMayKeepAKeyUnlessADialogIsUp) {
     vantrel::win::Sys().modal.clear();
     vantrel::SetInputObserver(nullptr);
     // The host's desktop became the rendezvous's: the main window can be found there.
-    EXPECT_FALSE(vantrel::win::RendezvousPath(u"TESTWND", u"Main").empty());
+    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"Main");
+    EXPECT_EQ(path.rfind(runtime.Path() + "/vantrel/", 0), 0u) << path;
+    DestroyWindow(main); // withdrawn before the folder goes
     vantrel::SetDesktopName("");
     vantrel::SetHost(host_.get());
 }

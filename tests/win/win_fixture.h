@@ -1,5 +1,6 @@
 // win_fixture.h: a clean window system over the memory host for each test, a scripted feed of
-// host events, a recording window procedure whose behaviour a test can replace, and solid fills.
+// host events, a recording window procedure whose behaviour a test can replace, solid fills, and
+// a private runtime folder for a test whose window is published on a desktop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +8,12 @@
 #include <windows.h>
 #include <aygshell.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host_events.h"
@@ -141,6 +146,37 @@ class WinTest : public ::testing::Test {
     MSG lastQuit_{};
     std::function<void()> onInput_;
     std::unique_ptr<vantrel::Host> host_;
+};
+
+// XDG_RUNTIME_DIR pointed at a fresh folder of the test's own while it lives, then put back and
+// the folder removed: whatever the rendezvous makes goes with it, never into the caller's.
+class PrivateRuntime {
+  public:
+    PrivateRuntime() {
+        std::string pattern = ::testing::TempDir() + "vantrel-runtime-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+        const char* saved = std::getenv("XDG_RUNTIME_DIR");
+        saved_ = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    }
+    ~PrivateRuntime() {
+        if (saved_) {
+            setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PrivateRuntime(const PrivateRuntime&) = delete;
+    PrivateRuntime& operator=(const PrivateRuntime&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::optional<std::string> saved_;
 };
 
 } // namespace wintest
