@@ -2,22 +2,13 @@
 // neither; touches only what the frame moves or highlights, then the digits and the present.
 #include "display/frame_painter.h"
 
+#include "display/cells.h"
 #include "display/gem_corner.h"
 #include "display/layout.h"
 #include "display/score_digits.h"
 #include "display/strip_copy.h"
 #include "game/game_state.h"
 #include "game/shell_state.h"
-
-static int IsCell(int cell) {
-    return cell >= 0 && cell < BOARD_CELLS ? 1 : 0;
-}
-
-// Cells are visited column by column from the left and top to bottom within a column; where
-// two copies overlap the later one wins, so the order is part of the picture.
-static int CellInVisitingOrder(int step) {
-    return (step % BOARD_ROWS) * BOARD_COLUMNS + step / BOARD_ROWS;
-}
 
 static void DrawSwapFrame(void) {
     int first = GameState.firstCell;

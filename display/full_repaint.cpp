@@ -2,16 +2,13 @@
 // writes neither; makes and deletes one pen and one brush per call and nothing else.
 #include "display/full_repaint.h"
 
+#include "display/cells.h"
 #include "display/gem_corner.h"
 #include "display/layout.h"
 #include "display/score_digits.h"
 #include "display/strip_copy.h"
 #include "game/game_state.h"
 #include "game/shell_state.h"
-
-static int CellInVisitingOrder(int step) {
-    return (step % BOARD_ROWS) * BOARD_COLUMNS + step / BOARD_ROWS;
-}
 
 // The back buffer keeps the pen and brush it held before: what comes back from selecting the
 // kept ones again is what was made here.

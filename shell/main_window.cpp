@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
+#include "shell/surfaces.h"
 #include "game/shell_state.h"
 
 HWND CreateMenuBar(HWND window) {
@@ -33,28 +34,8 @@ HWND CreateMenuBar(HWND window) {
 }
 
 static void CreateWindowResources(HWND window) {
-    RECT client;
-    HDC windowSurface;
-
     ShellState.menuBar = CreateMenuBar(window);
-    GetClientRect(window, &client);
-    windowSurface = GetDC(window);
-
-    // The back buffer keeps this client size for the whole run: the window is moved only after
-    // creation, and nothing rebuilds the buffer later.
-    ShellState.backBufferSurface = CreateCompatibleDC(windowSurface);
-    ShellState.backBufferBitmap = CreateCompatibleBitmap(windowSurface, client.right - client.left,
-                                                         client.bottom - client.top);
-    ShellState.backBufferReplaced =
-        SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
-
-    ShellState.tileStripBitmap =
-        LoadBitmapW(ShellState.instance, MAKEINTRESOURCEW(TILE_STRIP_RESOURCE));
-    ShellState.tileStripSurface = CreateCompatibleDC(windowSurface);
-    ShellState.tileStripReplaced =
-        SelectObject(ShellState.tileStripSurface, ShellState.tileStripBitmap);
-
-    ReleaseDC(window, windowSurface);
+    CreateSurfaces(window);
 
     StartNewGame();
     DealFreshBoard();
@@ -69,14 +50,7 @@ static void CreateWindowResources(HWND window) {
 static void ReleaseWindowResources(void) {
     DestroyWindow(ShellState.menuBar);
 
-    // Each surface gets its replaced bitmap back before it goes, and only then its own bitmap.
-    SelectObject(ShellState.backBufferSurface, ShellState.backBufferReplaced);
-    DeleteDC(ShellState.backBufferSurface);
-    DeleteObject(ShellState.backBufferBitmap);
-
-    SelectObject(ShellState.tileStripSurface, ShellState.tileStripReplaced);
-    DeleteDC(ShellState.tileStripSurface);
-    DeleteObject(ShellState.tileStripBitmap);
+    ReleaseSurfaces();
 
     PostQuitMessage(0);
 }

@@ -1,5 +1,6 @@
 // screen_fixture.cpp: the test main window and its surfaces, made and released with exactly the
-// calls of the main window's WM_CREATE and WM_DESTROY (the menu bar and the first game aside).
+// program's own calls of the main window's WM_CREATE and WM_DESTROY (the menu bar and the
+// first game aside).
 #include "screen_fixture.h"
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/shell_state.h"
 #include "hosts/native/native_parts.h"
+#include "shell/surfaces.h"
 #include "vantrel/gdi.h"
 #include "vantrel/resources.h"
 #include "vantrel/window.h"
@@ -21,30 +23,9 @@ const WCHAR kClassName[] = u"VantrelDisplayTest";
 WindowCounts counts;
 Picture strip;
 
-void MakeSurfaces(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    HDC windowSurface = GetDC(window);
-    ShellState.backBufferSurface = CreateCompatibleDC(windowSurface);
-    ShellState.backBufferBitmap = CreateCompatibleBitmap(windowSurface, client.right - client.left,
-                                                         client.bottom - client.top);
-    ShellState.backBufferReplaced =
-        SelectObject(ShellState.backBufferSurface, ShellState.backBufferBitmap);
-    ShellState.tileStripBitmap =
-        LoadBitmapW(ShellState.instance, MAKEINTRESOURCEW(TILE_STRIP_RESOURCE));
-    ShellState.tileStripSurface = CreateCompatibleDC(windowSurface);
-    ShellState.tileStripReplaced =
-        SelectObject(ShellState.tileStripSurface, ShellState.tileStripBitmap);
-    ReleaseDC(window, windowSurface);
-}
-
-void ReleaseSurfaces() {
-    SelectObject(ShellState.backBufferSurface, ShellState.backBufferReplaced);
-    DeleteDC(ShellState.backBufferSurface);
-    DeleteObject(ShellState.backBufferBitmap);
-    SelectObject(ShellState.tileStripSurface, ShellState.tileStripReplaced);
-    DeleteDC(ShellState.tileStripSurface);
-    DeleteObject(ShellState.tileStripBitmap);
+// The program's own release, then the records cleared, so a test after this one starts clean.
+void ReleaseAndClearSurfaces() {
+    ReleaseSurfaces();
     ShellState.backBufferSurface = nullptr;
     ShellState.backBufferBitmap = nullptr;
     ShellState.backBufferReplaced = nullptr;
@@ -56,7 +37,7 @@ void ReleaseSurfaces() {
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        MakeSurfaces(window);
+        CreateSurfaces(window);
         return 0;
     case WM_ERASEBKGND:
         counts.erases++;
@@ -73,7 +54,7 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_DESTROY:
-        ReleaseSurfaces();
+        ReleaseAndClearSurfaces();
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
