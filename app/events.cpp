@@ -151,6 +151,7 @@ constexpr EventForm kForms[] = {
     {Kind::Close, "close", Operand::None, "", Input::Close, Aim::None, true, 0, 0},
     {Kind::WaitFront, "wait-front", Operand::Milliseconds, "ms", Input::Wake, Aim::None, false, 0,
      0},
+    {Kind::Menu, "menu", Operand::Text, "item", Input::PenDown, Aim::MenuItem, false, 0, 0},
 };
 
 std::string_view FirstWord(std::string_view words) {
@@ -175,6 +176,8 @@ const char* OperandSyntax(Operand operand) {
         return " N";
     case Operand::Milliseconds:
         return " MS";
+    case Operand::Text:
+        return " TEXT";
     case Operand::None:
         break;
     }
@@ -199,6 +202,10 @@ std::string Expected(const EventForm& form) {
         return quoted + " with N from 0 to 4294967295";
     case Operand::Milliseconds:
         return quoted + " with MS from 0 to " + std::to_string(kMaxWaitMs);
+    case Operand::Text:
+        return quoted + " with TEXT a menu item as it reads: one word of up to " +
+               std::to_string(kMaxMenuText) +
+               " printable ASCII characters, no quotes or backslashes";
     }
     return quoted;
 }
@@ -224,6 +231,17 @@ bool ReadOperand(Operand operand, const Words& words, std::size_t first, ScriptE
         }
         event.value = static_cast<std::uint32_t>(n);
         return true;
+    case Operand::Text:
+        if (words.size() != first + 1 || words[first].size() > kMaxMenuText) {
+            return false;
+        }
+        for (char c : words[first]) {
+            if (c <= ' ' || c > '~' || c == '"' || c == '\\') {
+                return false;
+            }
+        }
+        event.text = std::string(words[first]);
+        return true;
     }
     return false;
 }
@@ -245,6 +263,8 @@ std::string OperandText(Operand operand, const ScriptEvent& e) {
     case Operand::Number:
     case Operand::Milliseconds:
         return " " + std::to_string(e.value);
+    case Operand::Text:
+        return " " + e.text;
     case Operand::None:
         break;
     }
@@ -521,6 +541,9 @@ std::string EventTraceLine(const ScriptEvent& e) {
     case Operand::Number:
     case Operand::Milliseconds:
         line += ",\"" + std::string(form.traceName) + "\":" + std::to_string(e.value);
+        break;
+    case Operand::Text: // no quote or backslash to escape: the parser refuses them
+        line += ",\"" + std::string(form.traceName) + "\":\"" + e.text + "\"";
         break;
     case Operand::None:
         break;

@@ -28,6 +28,7 @@ struct ScriptEvent {
         Command,   // WM_COMMAND with wParam `value` to the main window
         Close,     // WM_CLOSE to the main window
         WaitFront, // block until a bring-to-front request arrives, up to `value` ms
+        Menu,      // taps that open the menu bar's menu and pick the item whose text is `text`
     };
     Kind kind = Kind::Close;
     int x = 0;
@@ -35,7 +36,8 @@ struct ScriptEvent {
     char key = 0;         // 'A' to 'Z' or a named key (virtual-key codes, kNamedKeys), for keys
     bool control = false; // for keys
     std::uint32_t value = 0;
-    int line = 0; // where it stands in the file, from 1
+    std::string text; // for menu items
+    int line = 0;     // where it stands in the file, from 1
 };
 
 // What follows an event's words on its line.
@@ -46,6 +48,8 @@ enum class Operand {
     Key,          // CTRL+<letter> or <letter>, either case
     Number,       // N, 0 to 4294967295
     Milliseconds, // MS, 0 to kMaxWaitMs
+    Text,         // TEXT, one word of printable ASCII but quotes and backslashes, as a menu
+                  // item reads; up to kMaxMenuText characters
 };
 
 // Where a stylus event puts the pen.
@@ -54,6 +58,8 @@ enum class Aim {
     Operand,    // at the operand's point (a ClientPoint made a screen point)
     LastPoint,  // where the stylus last was
     DoneButton, // pressed and let go on the full-screen dialog's Done button
+    MenuItem,   // pressed and let go on the menu bar's drop-down button, then on the item of
+                // the menu it opened whose text is the operand
 };
 
 // One form of the events file, the one place an event is named: the parser, the writer, the
@@ -63,7 +69,7 @@ struct EventForm {
     std::string_view words; // as the file spells it: "down", "pen down"; the trace's "event"
                             // is the first word and its "action" the second
     Operand operand;
-    std::string_view traceName; // the trace's name for a Number or Milliseconds operand
+    std::string_view traceName; // the trace's name for a Number, Milliseconds or Text operand
     HostEvent::Kind input;      // what the runner hands the window system
     Aim aim;                    // for pen input: where
     bool recorded;              // the recorder writes that input back as this form
@@ -107,6 +113,7 @@ class EventReader {
 // (kScreenWidth x kScreenHeight, vantrel/basics.h).
 inline constexpr int kMaxClientCoordinate = 65535;
 inline constexpr std::uint32_t kMaxWaitMs = 600000;
+inline constexpr std::size_t kMaxMenuText = 40;
 // The named keys: Return and Escape, which an open About box acts on (`key RETURN`), and F10, Up
 // and Down, which open the menu and move through it.
 inline constexpr char kReturnKey = 0x0D;

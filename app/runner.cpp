@@ -49,6 +49,7 @@ struct Feeder {
     POINT stylus{0, 0};  // where the stylus last was, in screen pixels
     bool held = false;   // pressed and not yet lifted
     bool traced = false; // the next event's line is in the trace (it waits for a lift first)
+    int menuTap = 0;     // of a menu event: the press or lift on the button or the item next
     bool waiting = false;
     std::chrono::steady_clock::time_point deadline;
     int frontsUsed = 0;
@@ -72,10 +73,43 @@ POINT StylusPoint(const EventForm& form, const ScriptEvent& s, POINT last) {
     case Aim::DoneButton:
         return DoneButtonPoint();
     case Aim::LastPoint:
+    case Aim::MenuItem: // its taps are aimed by MenuTap
     case Aim::None:
         break;
     }
     return last;
+}
+
+// A menu event's four taps, each at a moment of its own as a script's taps are: pressed and let
+// go on the menu bar's button, then on the item of the menu it opened, found by its text.
+bool MenuTap(Feeder& f, const ScriptEvent& s, HostEvent& out) {
+    const bool press = f.menuTap % 2 == 0;
+    if (press) {
+        POINT at;
+        bool found = f.menuTap == 0
+                         ? MenuButtonPoint(at)
+                         : MenuItemPoint(std::u16string(s.text.begin(), s.text.end()), at);
+        if (!found) {
+            f.failure = f.run->scriptName + ":" + std::to_string(s.line) + ": menu " + s.text +
+                        (f.menuTap == 0 ? ": there is no menu bar to open the menu from"
+                                        : ": the menu has no item '" + s.text +
+                                              "' (or did not open: a box is up)");
+            f.finished = true;
+            return false;
+        }
+        f.stylus = at;
+    }
+    out = HostEvent();
+    out.kind = press ? HostEvent::Kind::PenDown : HostEvent::Kind::PenUp;
+    out.x = f.stylus.x;
+    out.y = f.stylus.y;
+    f.held = press;
+    if (++f.menuTap == 4) {
+        f.menuTap = 0;
+        f.atEvent = false;
+        f.traced = false;
+    }
+    return true;
 }
 
 bool Feed(Feeder& f, HostEvent& out) {
@@ -128,6 +162,9 @@ bool Feed(Feeder& f, HostEvent& out) {
         TraceEvent(s);
         f.traced = true;
     }
+    if (form.aim == Aim::MenuItem && f.menuTap > 0) {
+        return MenuTap(f, s, out);
+    }
     if (form.input == HostEvent::Kind::PenDown && f.held) {
         // A press while the stylus is down: it is lifted where it last was first, at a moment
         // of its own, and pressed at the next.
@@ -137,6 +174,9 @@ bool Feed(Feeder& f, HostEvent& out) {
         out.x = f.stylus.x;
         out.y = f.stylus.y;
         return true;
+    }
+    if (form.aim == Aim::MenuItem) {
+        return MenuTap(f, s, out);
     }
     f.atEvent = false;
     f.traced = false;

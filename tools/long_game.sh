@@ -31,9 +31,8 @@ for ((i = 1; i <= moves; i++)); do
   if (( i % 61 == 0 )); then                                  # About, then Done
     echo "key CTRL+A"; echo "done"
   fi
-  if (( i % 83 == 0 )); then                                  # the menu: Tools, About, Done
-    echo "pen down 20 309"; echo "pen up 20 309"
-    echo "pen down 30 231"; echo "pen up 30 231"
+  if (( i % 83 == 0 )); then                                  # the menu's About, then Done
+    echo "menu About"
     echo "pen down 218 13"; echo "pen up 218 13"
   fi
   if (( i % 71 == 0 )); then                                  # the drop-down opened and shut

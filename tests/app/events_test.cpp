@@ -32,13 +32,15 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
                        "command 40005\n"
                        "command 4294967295\n"
                        "wait-front 5000\n"
-                       "close";
+                       "close\n"
+                       "menu About\n"
+                       "menu Exit!-_.0123456789012345678901234567";
     EventScript script;
     std::string error;
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;
     ASSERT_TRUE(script.seed.has_value());
     EXPECT_EQ(*script.seed, 42u);
-    ASSERT_EQ(script.size, 14u);
+    ASSERT_EQ(script.size, 16u);
     const std::vector<ScriptEvent> e = script.Events();
     EXPECT_EQ(e[0].kind, Kind::Down);
     EXPECT_EQ(e[0].x, 10);
@@ -67,6 +69,9 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
     EXPECT_EQ(e[12].value, 5000u);
     EXPECT_EQ(e[13].kind, Kind::Close);
     EXPECT_EQ(e[13].line, 17);
+    EXPECT_EQ(e[14].kind, Kind::Menu);
+    EXPECT_EQ(e[14].text, "About");
+    EXPECT_EQ(e[15].text, "Exit!-_.0123456789012345678901234567"); // 40 characters
 }
 
 TEST(EventsTest, EmptyScriptAndNoSeed) {
@@ -129,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"done 1 2\n", "1: expected 'done'", "nothing after it"},
         BadLine{"wait-front\n", "1: expected 'wait-front MS'", ""},
         BadLine{"wait-front 600001\n", "1: expected 'wait-front MS'", ""},
+        BadLine{"menu\n", "1: expected 'menu TEXT'", "a menu item as it reads"},
+        BadLine{"menu New Game\n", "1: expected 'menu TEXT'", "one word"},
+        BadLine{"menu Exit!-_.01234567890123456789012345678\n", "1: expected 'menu TEXT'",
+                "up to 40"},
+        BadLine{"menu \"About\"\n", "1: expected 'menu TEXT'", "no quotes"},
+        BadLine{"menu A\\b\n", "1: expected 'menu TEXT'", ""},
+        BadLine{"menu \xC3\xA9t\xC3\xA9\n", "1: expected 'menu TEXT'", "printable ASCII"},
         BadLine{"seed\n", "1: expected 'seed N'", ""},
         BadLine{"seed 4294967296\n", "1: expected 'seed N'", ""},
         BadLine{"# comment first\nup\nseed 3\n", "3: expected 'seed N' only as the first line", ""},
@@ -182,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "seed 7\n\xEF\xBB\xBFup\n",
                  {},
                  "2: expected an event (down, move, up, pen, done, key, command, close, "
-                 "wait-front or a first seed), got '???up'"}),
+                 "wait-front, menu or a first seed), got '???up'"}),
     [](const ::testing::TestParamInfo<LineEnds>& info) { return info.param.name; });
 
 TEST(EventsTest, RefusesANulByteInANumber) {
@@ -212,7 +224,7 @@ TEST(EventsTest, LoadNamesTheFileAndLine) {
 TEST(EventsTest, FormattedEventsParseBackToThemselves) {
     const char* text = "down 1 2\nmove 3 4\nup\npen down 5 6\npen move 7 8\npen up 9 10\n"
                        "done\nkey CTRL+A\nkey B\nkey RETURN\nkey CTRL+ESCAPE\nkey F10\nkey UP\n"
-                       "key DOWN\ncommand 40003\nwait-front 10\nclose\n";
+                       "key DOWN\ncommand 40003\nwait-front 10\nclose\nmenu About\n";
     EventScript script;
     std::string error;
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;
@@ -226,8 +238,9 @@ TEST(EventsTest, FormattedEventsParseBackToThemselves) {
 TEST(EventsTest, TraceLinesNameTheEvent) {
     EventScript script;
     std::string error;
-    ASSERT_TRUE(ParseEvents("down 1 2\nup\npen move 7 8\ndone\nkey ctrl+a\ncommand 40005\nclose\n",
-                            script, error));
+    ASSERT_TRUE(ParseEvents(
+        "down 1 2\nup\npen move 7 8\ndone\nkey ctrl+a\ncommand 40005\nclose\nmenu Reset\n", script,
+        error));
     const char* expected[] = {
         R"({"event":"down","x":1,"y":2})",
         R"({"event":"up"})",
@@ -236,10 +249,11 @@ TEST(EventsTest, TraceLinesNameTheEvent) {
         R"({"event":"key","key":"CTRL+A"})",
         R"({"event":"command","id":40005})",
         R"({"event":"close"})",
+        R"({"event":"menu","item":"Reset"})",
     };
-    ASSERT_EQ(script.size, 7u);
+    ASSERT_EQ(script.size, 8u);
     const std::vector<ScriptEvent> events = script.Events();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(EventTraceLine(events[i]), expected[i]);
     }
 }
@@ -258,7 +272,7 @@ TEST(EventsTest, ArbitraryScriptsAreTakenWholeOrRefusedCleanly) {
         "down",       "move",   "up",    "pen", "key",        "command",    "close", "seed",
         "wait-front", "CTRL+A", "ctrl+", "x",   "0",          "239",        "240",   "321",
         "322",        "65535",  "65536", "-1",  "4294967295", "4294967296", "#",     "\t",
-        "\r",         "\x01",   "\xff",  "1.5", "+3",         "down",       "done"};
+        "\r",         "\x01",   "\xff",  "1.5", "+3",         "down",       "done",  "menu"};
     std::uint32_t state = 12345;
     auto next = [&](std::uint32_t n) {
         state = state * 1103515245u + 12345u;

@@ -205,7 +205,33 @@ INSTANTIATE_TEST_SUITE_P(
         SameAsCase{"AcceleratorWhileDown", "down 15 15\nkey CTRL+A\nmove 45 15\nup\n",
                    "down 15 15\nmove 45 15\nup\n"},
         SameAsCase{"CommandUnderTheBox", "key CTRL+A\ncommand 40004\ndone\ndown 15 15\nup\n",
-                   "key CTRL+A\ndone\ndown 15 15\nup\n"}),
+                   "key CTRL+A\ndone\ndown 15 15\nup\n"},
+        // A menu line is the taps on the menu bar's button and on its item, wherever that is.
+        SameAsCase{"MenuAbout", "menu About\ndone\n",
+                   "pen down 20 309\npen up 20 309\npen down 30 231\npen up 30 231\ndone\n"},
+        SameAsCase{"MenuReset", "down 15 15\nup\nmenu Reset\n",
+                   "down 15 15\nup\npen down 20 309\npen up 20 309\npen down 30 253\n"
+                   "pen up 30 253\n"},
+        SameAsCase{"MenuWhileDown", "down 15 15\nmenu About\ndone\n",
+                   "down 15 15\nup\npen down 20 309\npen up 20 309\npen down 30 231\n"
+                   "pen up 30 231\ndone\n"}),
     [](const ::testing::TestParamInfo<SameAsCase>& info) { return info.param.name; });
+
+// An item the menu does not hold, or a menu that cannot open under the box, stops the run with
+// the line and the text.
+TEST(RunnerTest, MenuItemNotThereIsAnError) {
+    const char* scripts[] = {"down 15 15\nup\nmenu Undo\nclose\n", "key CTRL+A\nmenu Reset\n"};
+    int i = 0;
+    for (const char* script : scripts) {
+        std::string dir = FreshDirectory("MenuItemNotThere" + std::to_string(i++));
+        WriteFile(dir + "/events.txt", std::string("seed 11\n") + script);
+        ProgramResult r = RunProgram({"--headless", "--events", dir + "/events.txt"});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find("events.txt:" + std::to_string(i == 1 ? 4 : 3) + ": menu "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("has no item"), std::string::npos) << r.err;
+    }
+}
 
 } // namespace

@@ -5,6 +5,7 @@
 // is waiting, in the main loop and in the About box's own loop alike.
 #include "tools/winrunner/feed.h"
 
+#include <string>
 #include <vector>
 
 #include <vantrel/basics.h>
@@ -155,7 +156,26 @@ bool InMenu() {
 
 bool Presses(const ScriptEvent& s) {
     return s.kind == ScriptEvent::Kind::Down || s.kind == ScriptEvent::Kind::PenDown ||
-           s.kind == ScriptEvent::Kind::Done;
+           s.kind == ScriptEvent::Kind::Done || s.kind == ScriptEvent::Kind::Menu;
+}
+
+// The command of the item whose text is `text` in a drop-down of the main window's menu, or 0
+// when there is none.
+UINT MenuCommand(const std::string& text) {
+    HMENU bar = GetMenu(feed.mainWindow());
+    std::wstring wanted(text.begin(), text.end());
+    for (int i = 0; bar != nullptr && i < GetMenuItemCount(bar); ++i) {
+        HMENU drop = GetSubMenu(bar, i);
+        for (int j = 0; drop != nullptr && j < GetMenuItemCount(drop); ++j) {
+            wchar_t name[64] = {};
+            if (GetMenuStringW(drop, static_cast<UINT>(j), name, 64, MF_BYPOSITION) > 0 &&
+                wanted == name) {
+                UINT id = GetMenuItemID(drop, j);
+                return id == static_cast<UINT>(-1) ? 0 : id;
+            }
+        }
+    }
+    return 0;
 }
 
 void Play(const ScriptEvent& s) {
@@ -223,6 +243,18 @@ void Play(const ScriptEvent& s) {
             PostMessageW(main, WM_COMMAND, s.value, 0);
         }
         return;
+    case ScriptEvent::Kind::Menu: {
+        // The item found by its text and its command sent as the menu sends it; a player's
+        // taps cannot open the menu while a box (which disables the main window) is up.
+        UINT id = MenuCommand(s.text);
+        if (id == 0 || !IsWindowEnabled(main)) {
+            Stop(std::to_string(s.line) + ": menu " + s.text + ": the menu has no item '" + s.text +
+                 "' (or did not open: a box is up)");
+        } else if (!InMenu()) {
+            PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        }
+        return;
+    }
     case ScriptEvent::Kind::Close:
         PostMessageW(main, WM_CLOSE, 0, 0);
         feed.finished = true;

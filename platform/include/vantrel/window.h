@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <vantrel/host.h>
@@ -30,6 +31,12 @@ void ReadScreen(std::vector<std::uint32_t>& pixels);
 // The screen point at the middle of the Done button that a full-screen dialog shows in the top
 // bar (where a tap does nothing when no such dialog is up).
 POINT DoneButtonPoint();
+
+// Where a tap opens the menu bar's drop-down menu (the middle of its button), and where a tap
+// picks the item of the open menu whose text is `text`: false when no bar, no open menu or no
+// such item is there. The item moves with the items around it, so scripts find it by its text.
+bool MenuButtonPoint(POINT& at);
+bool MenuItemPoint(std::u16string_view text, POINT& at);
 
 // How many times the screen has been handed to the host's Present.
 std::uint64_t PresentedFrames();

@@ -459,6 +459,57 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace vantrel::win
 
+namespace vantrel {
+
+namespace {
+
+// The shown menu bar that drops a menu, or null.
+win::Window* DroppingBar() {
+    win::Window* found = nullptr;
+    win::Sys().windows.ForEach([&](std::uintptr_t h, const win::Window& w) {
+        if (found == nullptr && w.role == win::Role::MenuBar && w.visible && !w.destroying) {
+            found = win::Sys().windows.Find(h);
+        }
+    });
+    return found;
+}
+
+} // namespace
+
+bool MenuButtonPoint(POINT& at) {
+    win::Window* bar = DroppingBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    for (const win::MenuButton& b : bar->buttons) {
+        if ((b.style & TBSTYLE_DROPDOWN) != 0) {
+            at = POINT{bar->rect.left + (b.rect.left + b.rect.right) / 2,
+                       bar->rect.top + (b.rect.top + b.rect.bottom) / 2};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MenuItemPoint(std::u16string_view text, POINT& at) {
+    win::Window* popup = win::Sys().windows.Find(win::OpenPopup());
+    if (popup == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(popup->popupItems.size()); ++i) {
+        const win::MenuItem& item = popup->popupItems[static_cast<std::size_t>(i)];
+        if (!item.separator && item.text == text) {
+            int top = win::ItemTop(*popup, i);
+            at = POINT{popup->rect.left + popup->Width() / 2,
+                       popup->rect.top + top + win::kItemHeight / 2};
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace vantrel
+
 using namespace vantrel;
 using namespace vantrel::win;
 
