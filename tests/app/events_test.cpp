@@ -34,7 +34,7 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
                        "wait-front 5000\n"
                        "close\n"
                        "menu About\n"
-                       "menu Exit!-_.0123456789012345678901234567";
+                       "menu Exit!-_.01234567890123456789012345678901";
     EventScript script;
     std::string error;
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;
@@ -71,7 +71,7 @@ TEST(EventsTest, ReadsEveryEventFormInOrder) {
     EXPECT_EQ(e[13].line, 17);
     EXPECT_EQ(e[14].kind, Kind::Menu);
     EXPECT_EQ(e[14].text, "About");
-    EXPECT_EQ(e[15].text, "Exit!-_.0123456789012345678901234567"); // 40 characters
+    EXPECT_EQ(e[15].text, "Exit!-_.01234567890123456789012345678901"); // 40 characters
 }
 
 TEST(EventsTest, EmptyScriptAndNoSeed) {
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait-front 600001\n", "1: expected 'wait-front MS'", ""},
         BadLine{"menu\n", "1: expected 'menu TEXT'", "a menu item as it reads"},
         BadLine{"menu New Game\n", "1: expected 'menu TEXT'", "one word"},
-        BadLine{"menu Exit!-_.01234567890123456789012345678\n", "1: expected 'menu TEXT'",
+        BadLine{"menu Exit!-_.012345678901234567890123456789012\n", "1: expected 'menu TEXT'",
                 "up to 40"},
         BadLine{"menu \"About\"\n", "1: expected 'menu TEXT'", "no quotes"},
         BadLine{"menu A\\b\n", "1: expected 'menu TEXT'", ""},

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--events", "@EVENTS"},
                 "down 1 1\nfly 2 2\n",
                 "@EVENTS:2: expected an event (down, move, up, pen, done, key, command, close, "
-                "wait-front or a first seed), got 'fly'"},
+                "wait-front, menu or a first seed), got 'fly'"},
         Mistake{"PenOffTheScreen",
                 {"--headless", "--events", "@EVENTS"},
                 "pen down 10 400\n",
