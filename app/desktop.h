@@ -17,7 +17,8 @@ namespace vantrel {
 // The opened desktop host, or null with a one-line reason (no display, or a build without one).
 std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error);
 
-// Runs AppMain on the host until the window closes; AppMain's result.
-int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup);
+// Runs AppMain on the host until the window closes; AppMain's result, or 1 with the reason in
+// `error` when the display went away under the game (which was closed the normal way first).
+int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup, std::string& error);
 
 } // namespace vantrel

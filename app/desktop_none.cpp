@@ -9,7 +9,7 @@ std::unique_ptr<Host> OpenDesktopHost(const Options&, std::string& error) {
     return nullptr;
 }
 
-int RunDesktop(Host&, HINSTANCE, RunSetup) {
+int RunDesktop(Host&, HINSTANCE, RunSetup, std::string&) {
     return 1;
 }
 

@@ -25,13 +25,17 @@ std::unique_ptr<Host> OpenDesktopHost(const Options& options, std::string& error
     return host;
 }
 
-int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup) {
+int RunDesktop(Host& host, HINSTANCE instance, RunSetup setup, std::string& error) {
     setup.host = &host;
     RunScope scope(setup);
     SetSignalTarget(&host);
     WCHAR commandLine[1] = {0};
     int result = AppMain(instance, nullptr, commandLine, SW_SHOW);
     SetSignalTarget(nullptr);
+    if (DisplayLost()) {
+        error = "the connection to the display was lost";
+        return 1;
+    }
     return result;
 }
 

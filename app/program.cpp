@@ -162,12 +162,15 @@ int RunProgram(const std::vector<std::string>& args) {
     } else if (!options.events.empty()) {
         // The script in the window, then the player's game.
         ReplayHost replay(*desktop, ScriptFeed(run, error), [] { TraceInput(true); });
-        result = RunDesktop(replay, instance, setup);
-        if (result == 0 && !error.empty()) {
+        std::string lost;
+        result = RunDesktop(replay, instance, setup, lost);
+        if (!lost.empty()) {
+            error = lost;
+        } else if (result == 0 && !error.empty()) {
             result = kCannotRun;
         }
     } else {
-        result = RunDesktop(*desktop, instance, setup);
+        result = RunDesktop(*desktop, instance, setup, error);
     }
     std::string runError = error;
     // Another copy held the desktop: this start played nothing. Without an answer from it, or

@@ -43,8 +43,8 @@ fi
 
 # Debian's emscripten finds its JavaScript tools only through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-# Built for speed: built for size, the page is 7 KB lighter but shows its first picture about a
-# third later (docs/performance.md).
+# Built for speed: built for size, the page is 5 KB lighter gzipped but shows its first picture
+# later (docs/performance.md).
 if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/null; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi

@@ -1,8 +1,9 @@
 // sdl_host.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
 // mouse button as the stylus, keys as virtual keys; the window system paces the frames. Also how
 // it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland, never
-// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous) and
-// the table from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
+// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous), what
+// it asks of Xlib itself (to outlive its X server, whether full screen is granted), and the table
+// from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
 // window's parts (sdl_window.cpp, window_model.cpp); of the window system above it nothing.
 #include "hosts/sdl/sdl_host.h"
 
@@ -10,8 +11,13 @@
 #include <vantrel/utf8.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +106,118 @@ bool StartVideo(std::string& error, std::string& desktop, bool& started) {
     }
     desktop = DesktopName(current);
     return true;
+}
+
+// ---- The display going away, and what its window manager grants
+
+namespace {
+
+// Xlib's own, looked up in the copy SDL uses (nothing of ours links it); null when it is not
+// there.
+template <typename F> F XlibCall(const char* name) {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return xlib != nullptr ? reinterpret_cast<F>(dlsym(xlib, name)) : nullptr;
+}
+
+// Set when Xlib finds the connection to the X server broken (the server ended): the host's
+// waits then close the game the normal way, so its outputs and settings are written, and the
+// program ends with 1 (DisplayLost). Xlib would otherwise end the process on the spot.
+std::atomic<bool> displayLost{false};
+
+using XIOErrorHandlerFn = int (*)(Display*);
+using XIOErrorExitHandlerFn = void (*)(Display*, void*);
+
+void BackToTheGame(Display*, void*) {} // in place of Xlib's exit(1)
+
+XErrorHandler xlibErrors = nullptr; // the handler before ours: Xlib's, which ends the process
+
+// SDL wakes its waits with an event sent over a second connection of its own; under load the
+// server may take that after the window it is sent to was destroyed, as the game closes. That
+// one error is nothing to end the game for; any other goes on to the handler before.
+int SendToAGoneWindow(Display* display, XErrorEvent* error) {
+    constexpr unsigned char kSendEvent = 25; // the X protocol's request number
+    if (error->error_code == BadWindow && error->request_code == kSendEvent) {
+        return 0;
+    }
+    return xlibErrors != nullptr ? xlibErrors(display, error) : 0;
+}
+
+// SDL's wait then ends without an event, and the host sees the flag. Nothing here may wake SDL:
+// a wake goes through a second connection of SDL's, as broken, whose exit handler is Xlib's.
+int DisplayGone(Display*) {
+    displayLost = true;
+    return 0;
+}
+
+} // namespace
+
+void WatchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    // An Xlib older than 1.7 has no exit handler to replace, and ends the process itself.
+    auto setHandler = XlibCall<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>("XSetIOErrorHandler");
+    auto setExitHandler =
+        XlibCall<void (*)(Display*, XIOErrorExitHandlerFn, void*)>("XSetIOErrorExitHandler");
+    if (setHandler == nullptr || setExitHandler == nullptr) {
+        return;
+    }
+    setHandler(DisplayGone);
+    setExitHandler(info.info.x11.display, BackToTheGame, nullptr);
+    if (auto setErrors = XlibCall<decltype(&XSetErrorHandler)>("XSetErrorHandler")) {
+        XErrorHandler before = setErrors(SendToAGoneWindow);
+        if (before != SendToAGoneWindow) {
+            xlibErrors = before;
+        }
+    }
+}
+
+bool FullScreenGranted(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true; // other desktops make full screen themselves
+    }
+    auto internAtom = XlibCall<decltype(&XInternAtom)>("XInternAtom");
+    auto getProperty = XlibCall<decltype(&XGetWindowProperty)>("XGetWindowProperty");
+    auto release = XlibCall<decltype(&XFree)>("XFree");
+    auto rootOf = XlibCall<decltype(&XDefaultRootWindow)>("XDefaultRootWindow");
+    if (internAtom == nullptr || getProperty == nullptr || release == nullptr ||
+        rootOf == nullptr) {
+        return true; // as SDL would have it
+    }
+    Display* display = info.info.x11.display;
+    const Window root = rootOf(display);
+    // The window manager's announcement (EWMH): its check window, and what it supports.
+    auto atoms = [&](const char* property, Atom type, std::vector<unsigned long>& out) {
+        Atom got = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool read =
+            getProperty(display, root, internAtom(display, property, False), 0, 4096, False, type,
+                        &got, &format, &count, &after, &data) == Success &&
+            got == type && format == 32 && data != nullptr;
+        if (read) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            out.assign(values, values + count);
+        }
+        if (data != nullptr) {
+            release(data);
+        }
+        return read && !out.empty();
+    };
+    std::vector<unsigned long> check;
+    std::vector<unsigned long> supported;
+    if (!atoms("_NET_SUPPORTING_WM_CHECK", XA_WINDOW, check) ||
+        !atoms("_NET_SUPPORTED", XA_ATOM, supported)) {
+        return false;
+    }
+    const Atom fullScreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    return std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
 }
 
 // ---- Keys
@@ -204,6 +322,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sdl::PixelRect;
 
+constexpr int kIdleTurnMs = 500;
+
 double SteadyMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
@@ -214,8 +334,8 @@ class SdlHost final : public Host {
 
     ~SdlHost() override {
         Close();
-        if (videoStarted_) {
-            SDL_Quit();
+        if (videoStarted_ && !sdl::displayLost) {
+            SDL_Quit(); // not over a display that is gone: there is nothing left to close
         }
     }
 
@@ -276,11 +396,22 @@ class SdlHost final : public Host {
             if (!videoStarted_) {
                 return false;
             }
+            if (sdl::displayLost) {
+                // The game is closed the normal way, once; then no input will ever come.
+                event = HostEvent{};
+                event.kind = HostEvent::Kind::Close;
+                return !std::exchange(lostClosing_, true);
+            }
             SDL_Event e;
             int got = 0;
             if (deadlineMs == kNoDeadline) {
-                got = SDL_WaitEvent(&e);
-                if (got == 0) {
+                // In turns, not for good: over a display that went away SDL's wait never ends
+                // (it finds the broken connection readable again and again), so the host looks
+                // at the flag between turns.
+                const double before = PreciseNowMs();
+                got = SDL_WaitEventTimeout(&e, kIdleTurnMs);
+                if (got == 0 && !sdl::displayLost &&
+                    MsUntil(PreciseNowMs(), before) < kIdleTurnMs / 2.0) {
                     return false; // SDL itself failed; waiting again would only spin
                 }
             } else if (double left = MsUntil(deadlineMs, PreciseNowMs()); left > 2) {
@@ -292,6 +423,9 @@ class SdlHost final : public Host {
                 if (got == 0 && left > 0) {
                     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
                 }
+            }
+            if (sdl::displayLost) {
+                continue;
             }
             bool have = got != 0 && Handle(e, event);
             if (deadlineMs == kNoDeadline) {
@@ -307,7 +441,7 @@ class SdlHost final : public Host {
     }
 
     void Present(const std::uint32_t* pixels, int stride, const RECT& changed) override {
-        if (closed_ || pixels == nullptr || !MakeWindow()) {
+        if (closed_ || sdl::displayLost || pixels == nullptr || !MakeWindow()) {
             return;
         }
         // The window system's screen, which stays put: repairs after a resize or an expose are
@@ -367,6 +501,10 @@ class SdlHost final : public Host {
             std::lock_guard<std::mutex> lock(postMutex_);
             closed_ = true;
         }
+        if (sdl::displayLost) {
+            window_ = nullptr; // it went with the display
+            return;
+        }
         target_.Release();
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
@@ -379,8 +517,8 @@ class SdlHost final : public Host {
     void Wake() override {
         {
             std::lock_guard<std::mutex> lock(postMutex_);
-            if (closed_ || !videoStarted_) {
-                return;
+            if (closed_ || !videoStarted_ || sdl::displayLost) {
+                return; // after the display went away the host's waits end by themselves
             }
         }
         SDL_Event wake;
@@ -412,6 +550,7 @@ class SdlHost final : public Host {
             return false;
         }
         windowId_ = SDL_GetWindowID(window_);
+        sdl::WatchDisplay(window_);
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
         sdl::ApplyIcon(window_, icon_);
         target_.Attach(window_);
@@ -495,12 +634,17 @@ class SdlHost final : public Host {
 
     sdl::Stylus stylus_;
     bool pendingClose_ = false; // the window could not be made: the next wait closes the game
+    bool lostClosing_ = false;  // the display went away and the game was told to close
 
     std::mutex postMutex_;
     bool closed_ = false; // guarded by postMutex_ for Wake; written only by the owning thread
 };
 
 } // namespace
+
+bool DisplayLost() {
+    return sdl::displayLost;
+}
 
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error) {
     if (options.scale < 0 || options.scale > kMaxScale) {

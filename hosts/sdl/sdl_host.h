@@ -37,6 +37,10 @@ struct SdlHostOptions {
 // frame presented (the window's pixels it changed), for the benchmarks of bench/.
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error);
 
+// Whether the connection to the display broke (the X server ended) while the game ran. The host
+// then closed the game the normal way, so its outputs were written; the run ends as a failure.
+bool DisplayLost();
+
 } // namespace vantrel
 
 namespace vantrel::sdl {
@@ -46,6 +50,17 @@ namespace vantrel::sdl {
 // True with `desktop` naming the display ("sdl-x11::0"); false with the reason. `started` is set
 // once SDL's video is up, so the caller owes SDL_Quit even after a refusal.
 bool StartVideo(std::string& error, std::string& desktop, bool& started);
+
+// ---- The display going away (sdl_host.cpp)
+
+// From the window's making on, a broken connection to its X server is not the end of the
+// process (Xlib's way) but sets DisplayLost, and SDL's pending wait ends; nor is SDL's wake sent
+// to the window just destroyed. Nothing on other video drivers, or with an Xlib older than 1.7.
+void WatchDisplay(SDL_Window* window);
+
+// Whether the desktop can make `window` full screen: on X11, a window manager that says it
+// does (without one, SDL would lay the picture out for a full screen the window never gets).
+bool FullScreenGranted(SDL_Window* window);
 
 // ---- Keys (sdl_host.cpp)
 
@@ -153,6 +168,7 @@ class WindowState {
     bool remembered_ = false;
     bool mayRemember_ = false; // not over a file that was there and not ours
     bool escapeTaken_ = false; // the Escape that left full screen: its release is ours too
+    bool toldNoFullScreen_ = false;
 };
 
 // ---- The icon (sdl_window.cpp)

@@ -348,6 +348,14 @@ bool WindowState::TakeF11(const SDL_KeyboardEvent& key, int factor) {
     }
     if (key.type == SDL_KEYDOWN && key.repeat == 0) {
         const bool full = IsFullScreen(window_);
+        if (!full && !FullScreenGranted(window_)) {
+            // Nothing would make the window full screen: it stays as it is, whole.
+            if (!toldNoFullScreen_) {
+                toldNoFullScreen_ = true;
+                Notice("no full screen: the desktop has no window manager that makes one");
+            }
+            return true;
+        }
         if (!full) {
             Track(factor);
         }
