@@ -98,16 +98,16 @@ bool ReadPoint(const Words& words, std::size_t first, int maxX, int maxY, Script
     return true;
 }
 
-// `CTRL+<key>` or a plain key: a letter, RETURN or ESCAPE, either case.
+// `CTRL+<key>` or a plain key: a letter or a named key, either case.
 bool ReadKey(std::string_view word, ScriptEvent& event) {
     event.control = false;
     if (word.size() > 5 && EqualsIgnoringAsciiCase(word.substr(0, 5), std::string_view("CTRL+"))) {
         event.control = true;
         word.remove_prefix(5);
     }
-    for (auto [name, key] : {std::pair{"RETURN", kReturnKey}, std::pair{"ESCAPE", kEscapeKey}}) {
-        if (EqualsIgnoringAsciiCase(word, std::string_view(name))) {
-            event.key = key;
+    for (const NamedKey& named : kNamedKeys) {
+        if (EqualsIgnoringAsciiCase(word, named.name)) {
+            event.key = named.key;
             return true;
         }
     }
@@ -194,7 +194,7 @@ std::string Expected(const EventForm& form) {
                " and Y from 0 to " + std::to_string(kScreenHeight - 1);
     case Operand::Key:
         return "'" + std::string(form.words) + " CTRL+<key>' or '" + std::string(form.words) +
-               " <key>' with a letter, RETURN or ESCAPE";
+               " <key>' with a letter, RETURN, ESCAPE, F10, UP or DOWN";
     case Operand::Number:
         return quoted + " with N from 0 to 4294967295";
     case Operand::Milliseconds:
@@ -229,9 +229,8 @@ bool ReadOperand(Operand operand, const Words& words, std::size_t first, ScriptE
 }
 
 std::string KeyName(const ScriptEvent& e) {
-    std::string name = e.key == kReturnKey   ? "RETURN"
-                       : e.key == kEscapeKey ? "ESCAPE"
-                                             : std::string(1, e.key);
+    std::string_view named = NameOfKey(e.key);
+    std::string name = named.empty() ? std::string(1, e.key) : std::string(named);
     return std::string(e.control ? "CTRL+" : "") + name;
 }
 
@@ -467,6 +466,15 @@ bool LoadEvents(const std::string& path, EventScript& script, std::string& error
     }
     script.text = std::move(bytes); // checked whole; read again as it plays
     return true;
+}
+
+std::string_view NameOfKey(char key) {
+    for (const NamedKey& named : kNamedKeys) {
+        if (named.key == key) {
+            return named.name;
+        }
+    }
+    return {};
 }
 
 std::span<const EventForm> EventForms() {

@@ -32,7 +32,7 @@ struct ScriptEvent {
     Kind kind = Kind::Close;
     int x = 0;
     int y = 0;
-    char key = 0;         // 'A' to 'Z', kReturnKey or kEscapeKey (virtual-key codes), for keys
+    char key = 0;         // 'A' to 'Z' or a named key (virtual-key codes, kNamedKeys), for keys
     bool control = false; // for keys
     std::uint32_t value = 0;
     int line = 0; // where it stands in the file, from 1
@@ -107,9 +107,24 @@ class EventReader {
 // (kScreenWidth x kScreenHeight, vantrel/basics.h).
 inline constexpr int kMaxClientCoordinate = 65535;
 inline constexpr std::uint32_t kMaxWaitMs = 600000;
-// The two named keys, which an open About box acts on: `key RETURN`, `key ESCAPE`.
+// The named keys: Return and Escape, which an open About box acts on (`key RETURN`), and F10, Up
+// and Down, which open the menu and move through it.
 inline constexpr char kReturnKey = 0x0D;
 inline constexpr char kEscapeKey = 0x1B;
+inline constexpr char kF10Key = 0x79;
+inline constexpr char kUpKey = 0x26;
+inline constexpr char kDownKey = 0x28;
+struct NamedKey {
+    std::string_view name;
+    char key;
+};
+inline constexpr NamedKey kNamedKeys[] = {{"RETURN", kReturnKey},
+                                          {"ESCAPE", kEscapeKey},
+                                          {"F10", kF10Key},
+                                          {"UP", kUpKey},
+                                          {"DOWN", kDownKey}};
+// The name of a named key, or empty.
+std::string_view NameOfKey(char key);
 
 // Checks a whole script and keeps it. A leading UTF-8 byte-order mark is passed over, and a line
 // may end in LF, CR LF or a lone CR. On a malformed line: false, an empty script, and `error`

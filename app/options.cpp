@@ -287,11 +287,18 @@ std::string UsageText() {
            "\n"
            "Options:\n" +
            FlagLines(Scope::Any) + "\nDesktop window:\n" + FlagLines(Scope::Desktop) +
-           "\nHeadless:\n" + FlagLines(Scope::Headless) + "\nEvents, one a line:\n" +
-           Wrap(events, " ", "  ") +
+           "\nKeys in the window (a game controller's in brackets):\n"
+           "  arrows (d-pad, left stick)  move the focus ring over the board\n"
+           "  Enter, Space (A)            tap the gem in the ring\n"
+           "  Shift+arrow (shoulder)      drag it onto that neighbour\n"
+           "  F10 (Start)                 open Tools: Up and Down move, Enter (A) picks,\n"
+           "                              Escape (B) closes; Enter (A) closes About\n"
+           "  Ctrl+A, Ctrl+Q, F11         About, quit, full screen\n"
+           "\nHeadless:\n" +
+           FlagLines(Scope::Headless) + "\nEvents, one a line:\n" + Wrap(events, " ", "  ") +
            "down, move and up are the stylus in the game window's pixels (up where it last\n"
-           "was), pen in the screen's; done taps the About box's OK button; '#' starts a\n"
-           "comment.\n"
+           "was), pen in the screen's; done taps the About box's OK button; KEY is a\n"
+           "letter, RETURN, ESCAPE, F10, UP or DOWN; '#' starts a comment.\n"
            "\n"
            "Exit status:\n"
            "  0      the game was closed, or a second start brought the running copy forward\n"

@@ -30,8 +30,10 @@ class ReplayHost final : public Host {
     std::uint32_t NowMs() override { return window_.NowMs(); }
     double FramePeriodMs() override { return window_.FramePeriodMs(); }
     std::string DesktopName() override { return window_.DesktopName(); }
-    bool KeepsKey(const HostEvent& key, bool dialogUp) override {
-        return window_.KeepsKey(key, dialogUp);
+    // While the script plays the window keeps none of its keys (the board's, Escape leaving full
+    // screen), so the script's keys do what they do headless; then the player's are the window's.
+    bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) override {
+        return !replaying_ && window_.KeepsKey(key, scene, standIns);
     }
     void BringToFront() override { window_.BringToFront(); }
     void Close() override { window_.Close(); }

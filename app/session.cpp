@@ -123,12 +123,18 @@ void RecordInput(const HostEvent& input) {
         return;
     }
     // What can matter: letters with Ctrl or alone (the accelerators match Shift and Alt exactly,
-    // and want neither), and Return and Escape, which an open About box acts on whatever is
-    // held. The replay presses and lets go.
-    const bool boxKey = input.virtualKey == static_cast<unsigned>(kReturnKey) ||
-                        input.virtualKey == static_cast<unsigned>(kEscapeKey);
-    if (input.kind == HostEvent::Kind::KeyDown && !boxKey &&
-        (input.virtualKey < 'A' || input.virtualKey > 'Z' || input.shift || input.alt)) {
+    // and want neither); Return and Escape, which an open About box and menu act on whatever is
+    // held; F10, Up and Down, which open the menu and move through it, without Alt. The keys a
+    // host kept for the board never come here: the pen events they stood for do. The replay
+    // presses and lets go.
+    const unsigned key = input.virtualKey;
+    const bool boxKey =
+        key == static_cast<unsigned>(kReturnKey) || key == static_cast<unsigned>(kEscapeKey);
+    const bool menuKey = key == static_cast<unsigned>(kF10Key) ||
+                         key == static_cast<unsigned>(kUpKey) ||
+                         key == static_cast<unsigned>(kDownKey);
+    const bool letter = key >= 'A' && key <= 'Z' && !input.shift;
+    if (input.kind == HostEvent::Kind::KeyDown && !boxKey && ((!letter && !menuKey) || input.alt)) {
         return;
     }
     // The form whose replay hands the window system this input.

@@ -2,7 +2,10 @@
 # ratios.sh [BUILD]: every speed and memory goal of docs/performance.md as a ratio to its floor,
 # the floors built and run in the same rounds, interleaved (the order swapped every round), with
 # medians and ranges. Not a test. From a RelWithDebInfo build (default build/, made if missing):
-#   frames    display_frame_ratios against memcpy of a frame and 64 squares composed straight
+#   frames    display_frame_ratios (in AppMain's own windows) against memcpy of a frame and 64
+#             squares composed straight
+#   program   the whole headless program over tools/long_game.sh 1500: time a frame drawn against
+#             a cache-hot memcpy of a frame (bench/display/frame_memcpy), in turns on one processor
 #   desktop   start to first picture and peak memory against bench/bare_window (a bare C SDL2
 #             window of the same size on the same software path, spared the compose table as the
 #             game is), under Xvfb; CPU while idle
@@ -16,10 +19,12 @@
 #   events    the headless runner's peak memory on 64 MiB of events (up lines, close lines)
 #             against the file's size plus the runner's own on a one-line file
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
-# and web, default 11), FRAME_ROUNDS (31), CPU (the processor frames are pinned to, 2), SCALE (2),
-# IDLE_S (10), SOAK_MOVES (100000), ANIMATE_ROUNDS (5), ANIMATE_MOVES (30), MOVE_ROUNDS (5),
-# EVENT_ROUNDS (3), ONLY (a space-separated list of the parts to run), BARE_ENV (settings for the
-# bare window alone).
+# and web, default 11), FRAME_ROUNDS (31), PROGRAM_ROUNDS (11), CPU (the processor frames and the
+# program are pinned to, 2), SCALE (2), IDLE_S (10), SOAK_MOVES (100000), ANIMATE_ROUNDS (5),
+# ANIMATE_MOVES (30), MOVE_ROUNDS (5), EVENT_ROUNDS (3), ONLY (a space-separated list of the parts
+# to run), BARE_ENV (settings for the bare window alone), BEFORE (a build folder of another
+# version, made the same way: its frames and its whole program are measured too, the program in
+# the same rounds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +33,7 @@ rounds=${ROUNDS:-11}
 cpu=${CPU:-2}
 scale=${SCALE:-2}
 idle_s=${IDLE_S:-10}
-only=${ONLY:-frames desktop animate web soak events}
+only=${ONLY:-frames program desktop animate web soak events}
 if [ ! -x "$build/bench/display/display_frame_ratios" ] || [ ! -x "$build/app/vantrel" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(nproc)" >/dev/null
@@ -47,6 +52,47 @@ summary() { sort -g | awk -v d="${1:-2}" '{ v[NR] = $1 } END {
 if wanted frames; then
   echo "== frames: ratios to the floors of the same round (display_frame_ratios)"
   pin "$build/bench/display/display_frame_ratios" "${FRAME_ROUNDS:-31}" | sed 's/^/  /'
+  if [ -n "${BEFORE:-}" ]; then
+    echo "  -- before ($BEFORE):"
+    pin "$BEFORE/bench/display/display_frame_ratios" "${FRAME_ROUNDS:-31}" | sed 's/^/  /'
+  fi
+fi
+
+if wanted program; then
+  echo "== program: the whole headless program over tools/long_game.sh 1500, a frame drawn against a frame memcpy"
+  tools/long_game.sh 1500 >"$work/long.events"
+  "$vantrel" --headless --events "$work/long.events" --trace "$work/long.trace" >/dev/null
+  frames=$(grep -c '"hook":' "$work/long.trace")
+  : >"$work/program"
+  run_game() {
+    local t0 t1
+    t0=$(date +%s%N)
+    pin "$vantrel" --headless --events "$work/long.events" >/dev/null
+    t1=$(date +%s%N)
+    game_ns=$((t1 - t0))
+  }
+  run_floor() { floor_ns=$(pin "$build/bench/display/frame_memcpy"); }
+  run_before() {
+    before_ns=0
+    if [ -n "${BEFORE:-}" ]; then
+      local t0 t1
+      t0=$(date +%s%N)
+      pin "$BEFORE/app/vantrel" --headless --events "$work/long.events" >/dev/null
+      t1=$(date +%s%N)
+      before_ns=$((t1 - t0))
+    fi
+  }
+  run_game; run_floor; run_before # once each untimed
+  for round in $(seq "${PROGRAM_ROUNDS:-11}"); do
+    if [ $((round % 2)) -eq 1 ]; then run_game; run_floor; run_before; else run_before; run_floor; run_game; fi
+    echo "$game_ns $floor_ns $before_ns" >>"$work/program"
+  done
+  echo "  $frames frames drawn (ShowFrame, ShowFullFrame and WM_PAINT of the main window), start to exit"
+  echo "  a frame drawn: $(awk -v f="$frames" '{ print $1 / f / 1000 }' "$work/program" | summary 2) us; memcpy of a frame: $(awk '{ print $2 / 1000 }' "$work/program" | summary 2) us"
+  echo "  ratio (${PROGRAM_ROUNDS:-11} rounds, in turns): $(awk -v f="$frames" '{ print $1 / f / $2 }' "$work/program" | summary 2)x"
+  if [ -n "${BEFORE:-}" ]; then
+    echo "  before ($BEFORE), in the same rounds: a frame drawn $(awk -v f="$frames" '{ print $3 / f / 1000 }' "$work/program" | summary 2) us, $(awk -v f="$frames" '{ print $3 / f / $2 }' "$work/program" | summary 2)x"
+  fi
 fi
 
 if wanted desktop; then

@@ -1,9 +1,13 @@
 // frame_ratios.cpp: what one frame of each kind costs as the rules show it (the window surface
-// taken, the frame painted and presented, the surface given back and the screen composed), as a
-// ratio to floors timed in the same rounds: memcpy of one 240 x 270 frame of 32-bit pixels, and
-// for the full repaint also its own sequence of work written straight (one fill, 64 squares, one
-// copy out). Every timed frame differs from the one before it (the two states of each figure
-// take turns), so nothing is measured that a real frame would not have to do.
+// taken, the frame painted and presented, the surface given back and the screen composed), in
+// the program itself: AppMain runs over the program's resources on the memory host, and once its
+// first picture is up and it waits for input the frames are timed there, with its own windows
+// (checked first: the main window at rows 26 to 322 and the menu bar over rows 296 to 322, above
+// it). Each is a ratio to floors timed in the same rounds: memcpy of one 240 x 270 frame of
+// 32-bit pixels, and for the full repaint also its own sequence of work written straight (one
+// fill, 64 squares, one copy out). Every timed frame differs from the one before it (the two
+// states of each figure take turns), so nothing is measured that a real frame would not have to
+// do.
 //   display_frame_ratios [ROUNDS [BATCH [ONLY]]]   default 31 rounds of 200 frames; ONLY keeps
 //   the floors and the figures whose names contain it (for a profile of one figure)
 #include <algorithm>
@@ -13,12 +17,21 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "app/run_scope.h"
 #include "display/frame_painter.h"
 #include "display/full_repaint.h"
 #include "game/game_state.h"
+#include "game/shell_state.h"
 #include "rounds.h"
 #include "screen_fixture.h"
-#include "game/shell_state.h"
+#include "shell/main_window.h"
+#include "win/win_state.h"
+
+#include <vantrel/host.h>
+#include <vantrel/resources.h>
 
 namespace {
 
@@ -132,14 +145,36 @@ void FullRepaint() {
     ShowFullFrame();
 }
 
-// The painter alone, without the window system's part, for the share of composition.
-void SwapPainterOnly() {
-    static HDC surface = GetDC(ShellState.mainWindow);
-    Quiet(0);
-    GameState.firstCell = 27;
-    GameState.secondCell = 28;
-    GameState.swapOffset = 14 + Turn();
-    DrawBoardFrame(surface);
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The program's windows as AppMain left them: false, with what differs, when they are not.
+bool ProgramArrangement() {
+    RECT main{};
+    RECT bar{};
+    if (!GetWindowRect(ShellState.mainWindow, &main) || ShellState.menuBar == nullptr ||
+        !GetWindowRect(ShellState.menuBar, &bar)) {
+        std::fprintf(stderr, "display_frame_ratios: the program made no main window or menu bar\n");
+        return false;
+    }
+    const auto& order = vantrel::win::Sys().zorder;
+    auto at = [&](HWND w) {
+        return std::find(order.begin(), order.end(), reinterpret_cast<std::uintptr_t>(w));
+    };
+    if (!Same(main, RECT{0, 26, 240, 322}) || !Same(bar, RECT{0, 296, 240, 322}) ||
+        at(ShellState.menuBar) < at(ShellState.mainWindow) ||
+        at(ShellState.menuBar) == order.end()) {
+        std::fprintf(stderr,
+                     "display_frame_ratios: not the program's arrangement: main window %ld,%ld "
+                     "%ld,%ld, menu bar %ld,%ld %ld,%ld\n",
+                     static_cast<long>(main.left), static_cast<long>(main.top),
+                     static_cast<long>(main.right), static_cast<long>(main.bottom),
+                     static_cast<long>(bar.left), static_cast<long>(bar.top),
+                     static_cast<long>(bar.right), static_cast<long>(bar.bottom));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -147,29 +182,53 @@ void SwapPainterOnly() {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     const int batch = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
-    vantrel::testing::OpenGameScreen();
-    Quiet(0);
-    ShowFullFrame();
-    using vantrel::bench::Figure;
-    std::vector<Figure> figures = {
-        {"memcpy_frame", MemcpyFrame, ""},
-        {"squares_straight", SquaresStraight, ""},
-        {"selection", Selection, "memcpy_frame"},
-        {"swap", Swap, "memcpy_frame"},
-        {"vanish", Vanish, "memcpy_frame"},
-        {"fall_three_columns", FallThree, "memcpy_frame"},
-        {"fall_whole_board", FallWhole, "memcpy_frame"},
-        {"full_repaint", FullRepaint, "memcpy_frame"},
-        {"full_repaint_vs_squares", FullRepaint, "squares_straight"},
-        {"squares_straight_vs_memcpy", SquaresStraight, "memcpy_frame"},
-        {"swap_painter_only", SwapPainterOnly, "memcpy_frame"},
-    };
-    if (argc > 3) {
-        const std::string only = argv[3];
-        std::erase_if(figures, [&](const Figure& f) {
-            return !f.floor.empty() && f.name.find(only) == std::string::npos;
-        });
-    }
-    vantrel::bench::Print(vantrel::bench::RunRounds(figures, rounds, batch), rounds);
-    return 0;
+    const std::string only = argc > 3 ? argv[3] : "";
+    bool measured = false;
+    bool arranged = false;
+    // The first time the program waits for input its first picture is up: the frames are timed
+    // there, then it is told no input will come and AppMain ends.
+    auto host = vantrel::MakeHeadlessHost([&](vantrel::HostEvent&) {
+        if (measured) {
+            return false;
+        }
+        measured = true;
+        arranged = ProgramArrangement();
+        if (!arranged) {
+            return false;
+        }
+        Quiet(0);
+        ShowFullFrame();
+        using vantrel::bench::Figure;
+        std::vector<Figure> figures = {
+            {"memcpy_frame", MemcpyFrame, ""},
+            {"squares_straight", SquaresStraight, ""},
+            {"selection", Selection, "memcpy_frame"},
+            {"swap", Swap, "memcpy_frame"},
+            {"vanish", Vanish, "memcpy_frame"},
+            {"fall_three_columns", FallThree, "memcpy_frame"},
+            {"fall_whole_board", FallWhole, "memcpy_frame"},
+            {"full_repaint", FullRepaint, "memcpy_frame"},
+            {"full_repaint_vs_squares", FullRepaint, "squares_straight"},
+            {"squares_straight_vs_memcpy", SquaresStraight, "memcpy_frame"},
+        };
+        if (!only.empty()) {
+            std::erase_if(figures, [&](const Figure& f) {
+                return !f.floor.empty() && f.name.find(only) == std::string::npos;
+            });
+        }
+        std::printf("(in AppMain's own windows: main window 0,26 240,322 under the menu bar "
+                    "0,296 240,322; drawn straight onto the screen: %s)\n",
+                    vantrel::win::Sys().inPlace ==
+                            reinterpret_cast<std::uintptr_t>(ShellState.mainWindow)
+                        ? "yes"
+                        : "no");
+        vantrel::bench::Print(vantrel::bench::RunRounds(figures, rounds, batch), rounds);
+        return false;
+    });
+    vantrel::RunSetup setup;
+    setup.host = host.get();
+    setup.seed = 1;
+    vantrel::RunScope scope(setup);
+    AppMain(vantrel::ProgramModule(), nullptr, nullptr, SW_SHOW);
+    return arranged ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 # (entries/native/main.cpp over app/), the tools, the install rules. Included by those two files
 # only.
 add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/native ${CMAKE_BINARY_DIR}/hosts/native)
+add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/keys ${CMAKE_BINARY_DIR}/hosts/keys)
 
 # Entry: the command line, the headless runner and the desktop window (VANTREL_DESKTOP_SOURCE).
 add_subdirectory(${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app)

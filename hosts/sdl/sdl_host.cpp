@@ -1,11 +1,15 @@
 // sdl_host.cpp: the desktop host: one SDL2 window that shows the screen at a whole factor, the left
-// mouse button as the stylus, keys as virtual keys; the window system paces the frames. Also how
-// it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland, never
-// a driver that draws nowhere, and that desktop's name for the single-instance rendezvous), what
-// it asks of Xlib itself (to outlive its X server, whether full screen is granted), and the table
-// from SDL key codes to the platform's virtual keys. Calls SDL, the environment and the
-// window's parts (sdl_window.cpp, window_model.cpp); of the window system above it nothing.
+// mouse button as the stylus, keys as virtual keys, game controllers as keys too, and the board's
+// keys as the stylus with their focus ring (hosts/keys); the window system paces the frames. Also
+// how it reaches the display (SDL's video started on the desktop that is there, X11 or Wayland,
+// never a driver that draws nowhere, and that desktop's name for the single-instance rendezvous),
+// what it asks of Xlib itself (to outlive its X server, whether full screen is granted), and the
+// table from SDL key codes to the platform's virtual keys. Calls SDL, the environment, the board's
+// keys and the window's parts (sdl_window.cpp, window_model.cpp); of the window system above it
+// nothing.
 #include "hosts/sdl/sdl_host.h"
+
+#include "hosts/keys/board_keys.h"
 
 #include <vantrel/notice.h>
 #include <vantrel/utf8.h>
@@ -311,6 +315,142 @@ bool KeyEventFor(const SDL_KeyboardEvent& key, HostEvent& event) {
     return true;
 }
 
+// ---- Game controllers
+
+unsigned VirtualKeyForButton(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return 0x0D; // Return: a tap on the board, the menu's pick, the box's OK
+    case SDL_CONTROLLER_BUTTON_B:
+        return 0x1B; // Escape
+    case SDL_CONTROLLER_BUTTON_START:
+        return 0x79; // F10: the menu
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return 0x25;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return 0x26;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return 0x27;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return 0x28;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// How far the stick must lean to press its arrow, and come back to let it go.
+constexpr int kStickPress = 16000;
+constexpr int kStickRelease = 8000;
+
+HostEvent KeyOf(HostEvent::Kind kind, unsigned virtualKey, bool shift) {
+    HostEvent e;
+    e.kind = kind;
+    e.virtualKey = virtualKey;
+    e.shift = shift;
+    return e;
+}
+
+} // namespace
+
+Controllers::~Controllers() {
+    for (Pad& pad : pads_) {
+        SDL_GameControllerClose(pad.controller);
+    }
+}
+
+void Controllers::Added(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (Find(id) != nullptr) {
+        SDL_GameControllerClose(controller); // told twice: SDL counts its opens
+        return;
+    }
+    Pad pad;
+    pad.controller = controller;
+    pad.id = id;
+    pads_.push_back(pad);
+}
+
+void Controllers::Removed(SDL_JoystickID id, std::vector<HostEvent>& keys) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (it->id == id) {
+            for (unsigned key = 0; key < it->held.size(); ++key) {
+                if (it->held.test(key)) {
+                    keys.push_back(KeyOf(HostEvent::Kind::KeyUp, key, false));
+                }
+            }
+            SDL_GameControllerClose(it->controller);
+            pads_.erase(it);
+            return;
+        }
+    }
+}
+
+void Controllers::Button(const SDL_ControllerButtonEvent& e, std::vector<HostEvent>& keys) {
+    Pad* pad = Find(e.which);
+    if (pad == nullptr) {
+        return;
+    }
+    const bool down = e.state == SDL_PRESSED;
+    if (e.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ||
+        e.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
+        pad->shoulders += down ? 1 : (pad->shoulders > 0 ? -1 : 0);
+        return;
+    }
+    Press(*pad, VirtualKeyForButton(e.button), down, keys);
+}
+
+void Controllers::Axis(const SDL_ControllerAxisEvent& e, std::vector<HostEvent>& keys) {
+    Pad* pad = Find(e.which);
+    if (pad == nullptr ||
+        (e.axis != SDL_CONTROLLER_AXIS_LEFTX && e.axis != SDL_CONTROLLER_AXIS_LEFTY)) {
+        return;
+    }
+    const bool across = e.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    unsigned& leaning = across ? pad->stickX : pad->stickY;
+    unsigned want = leaning;
+    if (e.value <= -kStickPress) {
+        want = across ? 0x25 : 0x26;
+    } else if (e.value >= kStickPress) {
+        want = across ? 0x27 : 0x28;
+    } else if (e.value > -kStickRelease && e.value < kStickRelease) {
+        want = 0;
+    }
+    if (want == leaning) {
+        return;
+    }
+    if (leaning != 0) {
+        Press(*pad, leaning, false, keys);
+    }
+    leaning = want;
+    if (want != 0) {
+        Press(*pad, want, true, keys);
+    }
+}
+
+void Controllers::Press(Pad& pad, unsigned key, bool down, std::vector<HostEvent>& keys) {
+    if (key == 0 || pad.held.test(key) == down) {
+        return;
+    }
+    pad.held.set(key, down);
+    keys.push_back(
+        KeyOf(down ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp, key, pad.shoulders > 0));
+}
+
+Controllers::Pad* Controllers::Find(SDL_JoystickID id) {
+    for (Pad& pad : pads_) {
+        if (pad.id == id) {
+            return &pad;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace vantrel::sdl
 
 namespace vantrel {
@@ -348,6 +488,8 @@ class SdlHost final : public Host {
             return false;
         }
         SDL_StopTextInput();
+        // Controllers, plugged in now or later; a desktop without them still plays.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         desktop_ = desktop;
         wakeEvent_ = SDL_RegisterEvents(1);
         if (wakeEvent_ == static_cast<Uint32>(-1)) {
@@ -386,6 +528,11 @@ class SdlHost final : public Host {
     // Also where the window stays alive: a resize or an expose is repaired here, even while a
     // move plays (the window system waits here while it holds each frame).
     bool WaitInput(HostEvent& event, double deadlineMs) override {
+        if (!pending_.empty()) {
+            event = pending_.front();
+            pending_.erase(pending_.begin());
+            return true;
+        }
         if (pendingClose_) {
             pendingClose_ = false;
             event = HostEvent{};
@@ -428,6 +575,11 @@ class SdlHost final : public Host {
                 continue;
             }
             bool have = got != 0 && Handle(e, event);
+            if (!have && !pending_.empty()) {
+                event = pending_.front();
+                pending_.erase(pending_.begin());
+                have = true;
+            }
             if (deadlineMs == kNoDeadline) {
                 RepairWindow(); // while a frame is held, its Present repairs the whole window
             }
@@ -471,10 +623,17 @@ class SdlHost final : public Host {
     // The video driver and its display: programs on the same one share the rendezvous.
     std::string DesktopName() override { return desktop_; }
 
-    // Escape leaves full screen unless a dialog is up to take it (it cancels the dialog then).
-    bool KeepsKey(const HostEvent& key, bool dialogUp) override {
-        return key.virtualKey == sdl::VirtualKeyFor(SDLK_ESCAPE) &&
-               state_.TakeEscape(key.kind == HostEvent::Kind::KeyDown, dialogUp);
+    // Escape leaves full screen unless a dialog or the menu is up to take it (it cancels the
+    // dialog, closes the menu); the board's keys move the focus, tap and drag (hosts/keys).
+    bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) override {
+        if (key.virtualKey == kVkEscape && !scene.menuOpen &&
+            state_.TakeEscape(key.kind == HostEvent::Kind::KeyDown, scene.dialogUp)) {
+            return true;
+        }
+        const FocusRing before = board_.Ring();
+        const bool kept = board_.Take(key, scene, standIns);
+        ShowRing(before);
+        return kept;
     }
 
     // NowMs with its fraction.
@@ -588,12 +747,25 @@ class SdlHost final : public Host {
             return false;
         case SDL_MOUSEBUTTONDOWN:
             return e.button.button == SDL_BUTTON_LEFT &&
-                   stylus_.Press(target_.Layout(), e.button.x, e.button.y, event);
+                   Pointer(stylus_.Press(target_.Layout(), e.button.x, e.button.y, event), event);
         case SDL_MOUSEMOTION:
-            return stylus_.Motion(target_.Layout(), e.motion.x, e.motion.y, event);
+            return Pointer(stylus_.Motion(target_.Layout(), e.motion.x, e.motion.y, event), event);
         case SDL_MOUSEBUTTONUP:
             return e.button.button == SDL_BUTTON_LEFT &&
-                   stylus_.Release(target_.Layout(), e.button.x, e.button.y, event);
+                   Pointer(stylus_.Release(target_.Layout(), e.button.x, e.button.y, event), event);
+        case SDL_CONTROLLERDEVICEADDED:
+            controllers_.Added(e.cdevice.which);
+            return false;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllers_.Removed(e.cdevice.which, pending_);
+            return false;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            controllers_.Button(e.cbutton, pending_);
+            return false;
+        case SDL_CONTROLLERAXISMOTION:
+            controllers_.Axis(e.caxis, pending_);
+            return false;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (window_ != nullptr && state_.TakeF11(e.key, target_.Layout().factor)) {
@@ -606,6 +778,35 @@ class SdlHost final : public Host {
                 return true;
             }
             return false;
+        }
+    }
+
+    // The stylus made `event` (`made`): the ring hides, and the focus goes to the pen's cell.
+    bool Pointer(bool made, const HostEvent& event) {
+        if (made) {
+            const FocusRing before = board_.Ring();
+            board_.Pointer(event);
+            ShowRing(before);
+        }
+        return made;
+    }
+
+    // Draws the ring where it now is, over the host's own output, and takes it from where it was.
+    void ShowRing(const FocusRing& before) {
+        const FocusRing& now = board_.Ring();
+        if (now == before || (!now.shown && !before.shown)) {
+            return;
+        }
+        const RingCell cell = CellOf(now);
+        target_.SetRing(now.shown, PixelRect{cell.left, cell.top, cell.right, cell.bottom});
+        if (shown_ && window_ != nullptr && screen_ != nullptr) {
+            const RingCell old = CellOf(before);
+            PixelRect changed =
+                now.shown ? PixelRect{cell.left, cell.top, cell.right, cell.bottom} : PixelRect{};
+            if (before.shown) {
+                changed = Union(changed, PixelRect{old.left, old.top, old.right, old.bottom});
+            }
+            target_.Show(screen_, changed);
         }
     }
 
@@ -633,8 +834,11 @@ class SdlHost final : public Host {
     sdl::WindowState state_; // its factor and place, remembered; full screen
 
     sdl::Stylus stylus_;
-    bool pendingClose_ = false; // the window could not be made: the next wait closes the game
-    bool lostClosing_ = false;  // the display went away and the game was told to close
+    BoardKeys board_; // the focus over the board, by keys and controllers
+    sdl::Controllers controllers_;
+    std::vector<HostEvent> pending_; // controller keys not yet handed over, in order
+    bool pendingClose_ = false;      // the window could not be made: the next wait closes the game
+    bool lostClosing_ = false;       // the display went away and the game was told to close
 
     std::mutex postMutex_;
     bool closed_ = false; // guarded by postMutex_ for Wake; written only by the owning thread

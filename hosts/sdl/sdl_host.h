@@ -1,12 +1,13 @@
 // sdl_host.h: the desktop host, a real window over SDL2: CreateSdlHost for the program's entry,
 // and the SDL side of the window that the host's two files share (sdl_host.cpp: the host, its
-// video and keys; sdl_window.cpp: what the window is drawn on, its full screen and remembered
-// place, its icon). Built as its own library, vantrel_host_sdl, so the headless runner and the
-// tests never need SDL; the SDL-free logic is window_model.h.
+// video, keys and game controllers; sdl_window.cpp: what the window is drawn on, its full screen
+// and remembered place, its icon). Built as its own library, vantrel_host_sdl, so the headless
+// runner and the tests never need SDL; the SDL-free logic is window_model.h.
 #pragma once
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +74,43 @@ unsigned VirtualKeyFor(SDL_Keycode key);
 // platform has no code for.
 bool KeyEventFor(const SDL_KeyboardEvent& key, HostEvent& event);
 
+// ---- Game controllers (sdl_host.cpp)
+
+// A controller's button as a key: A is Return, B Escape, Start F10, the d-pad the arrows; 0 for
+// the others.
+unsigned VirtualKeyForButton(int button);
+
+// The game controllers plugged in, through SDL's game controller API, as keys: the d-pad and the
+// left stick are the arrows, A, B and Start as VirtualKeyForButton says, and a shoulder button
+// held makes the arrows Shift's (a drag on the board). Each call adds the keys it makes to
+// `keys`, in order; a controller unplugged lets go of what it held.
+class Controllers {
+  public:
+    Controllers() = default;
+    ~Controllers();
+    Controllers(const Controllers&) = delete;
+    Controllers& operator=(const Controllers&) = delete;
+
+    void Added(int deviceIndex);
+    void Removed(SDL_JoystickID id, std::vector<HostEvent>& keys);
+    void Button(const SDL_ControllerButtonEvent& e, std::vector<HostEvent>& keys);
+    void Axis(const SDL_ControllerAxisEvent& e, std::vector<HostEvent>& keys);
+
+  private:
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        SDL_JoystickID id = -1;
+        std::bitset<256> held; // the keys it holds down
+        int shoulders = 0;
+        unsigned stickX = 0; // the arrow each way of the stick holds, or 0
+        unsigned stickY = 0;
+    };
+    void Press(Pad& pad, unsigned key, bool down, std::vector<HostEvent>& keys);
+    Pad* Find(SDL_JoystickID id);
+
+    std::vector<Pad> pads_;
+};
+
 // ---- The drawing target (sdl_window.cpp)
 
 class WindowTarget {
@@ -95,6 +133,12 @@ class WindowTarget {
     // Puts the screen rectangle `dirty` of `screen` (kScreenWidth x kScreenHeight) on the desktop,
     // or the whole window when it needs it; the window's rectangle handed on (window pixels).
     PixelRect Show(const std::uint32_t* screen, PixelRect dirty);
+    // The focus ring drawn over the picture from the next Show on, on the screen rectangle
+    // `cell`, or none; the caller shows the cells it left and took.
+    void SetRing(bool shown, PixelRect cell) {
+        ringShown_ = shown;
+        ringCell_ = cell;
+    }
 
   private:
     void RefreshLayout();
@@ -111,6 +155,8 @@ class WindowTarget {
     bool stale_ = true;
     bool needWhole_ = true;
     sdl::Layout layout_;
+    bool ringShown_ = false;
+    PixelRect ringCell_;
 };
 
 // ---- Full screen and the remembered place (sdl_window.cpp)

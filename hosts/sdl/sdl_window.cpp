@@ -160,6 +160,9 @@ PixelRect WindowTarget::Compose(const std::uint32_t* screen, PixelRect dirty) {
     } else {
         changed = sdl::ScaleScreen(layout_, screen, dirty, pixels, pitch);
     }
+    if (ringShown_) {
+        changed = Union(changed, sdl::PaintRing(layout_, ringCell_, pixels, pitch));
+    }
     if (direct_) {
         if (SDL_MUSTLOCK(surface_)) {
             SDL_UnlockSurface(surface_);

@@ -132,6 +132,33 @@ void FillMargins(const Layout& layout, std::uint32_t* target, int pitch) {
     }
 }
 
+PixelRect PaintRing(const Layout& layout, PixelRect cell, std::uint32_t* target, int pitch) {
+    // The whole ring's place, unclipped, so a ring cut by the drawable's edge keeps its bands.
+    const int f = layout.factor;
+    const PixelRect ring{layout.left + cell.left * f, layout.top + cell.top * f,
+                         layout.left + cell.right * f, layout.top + cell.bottom * f};
+    const PixelRect out =
+        Intersect(ring, PixelRect{0, 0, layout.drawableWidth, layout.drawableHeight});
+    if (out.Empty() || target == nullptr || pitch < layout.drawableWidth) {
+        return PixelRect{};
+    }
+    for (int y = out.top; y < out.bottom; ++y) {
+        std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y) * pitch;
+        const int dy = std::min(y - ring.top, ring.bottom - 1 - y);
+        for (int x = out.left; x < out.right; ++x) {
+            const int d = std::min(dy, std::min(x - ring.left, ring.right - 1 - x));
+            if (d < 2 * f) {
+                // Dashes two screen pixels long, white beside black across the two bands.
+                const int along = dy < 2 * f ? (x - ring.left) / f : (y - ring.top) / f;
+                row[x] = ((along / 2 + d / f) % 2 == 0) ? kWhite : 0;
+            } else {
+                x = std::max(x, ring.right - 2 * f - 1); // past the middle, to the right band
+            }
+        }
+    }
+    return out;
+}
+
 // ---- The stylus
 
 HostEvent Stylus::At(HostEvent::Kind kind, const ScreenPoint& point) {

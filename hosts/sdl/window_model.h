@@ -1,6 +1,7 @@
 // window_model.h: the desktop window's SDL-free logic, plain functions and small classes for
 // tests: its geometry (the whole factor the screen is shown at, where the picture sits, how window
-// points map back to screen pixels, the nearest-neighbour copy into a window-sized buffer), the
+// points map back to screen pixels, the nearest-neighbour copy into a window-sized buffer, the
+// focus ring drawn over it), the
 // pointer as a stylus, the settings it remembers between runs (its factor and place, a few lines
 // of text in the user's configuration folder), the log of shown frames and the display's name as
 // one desktop. Between the SDL host
@@ -70,6 +71,12 @@ PixelRect ScaleScreen(const Layout& layout, const std::uint32_t* screen, PixelRe
 
 // Paints white every target pixel outside the picture (the margins around it after a resize).
 void FillMargins(const Layout& layout, std::uint32_t* target, int pitch);
+
+// The focus ring of the board's keys (hosts/keys) on the screen rectangle `cell`, over the
+// picture already in `target`: two screen pixels wide (`factor` target pixels each), in dashes
+// two screen pixels long, white beside black, so it shows on every gem, an inverted one too, and
+// looks like no gem's edge. Returns the target rectangle it lies in (clipped to the target).
+PixelRect PaintRing(const Layout& layout, PixelRect cell, std::uint32_t* target, int pitch);
 
 // ---- The pointer as a stylus
 

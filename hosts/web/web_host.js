@@ -119,7 +119,7 @@ var LibraryVantrelWeb = {
             }
             var named = {
                 Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, Escape: 27, Space: 32,
-                ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40
+                ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, F10: 121
             };
             return named[code] || 0;
         },
@@ -132,9 +132,10 @@ var LibraryVantrelWeb = {
             if (key === 0) {
                 return;
             }
-            // Only the game's two accelerators are kept from the browser (select all, quit);
-            // every other key still does what the browser does with it.
-            if (event.ctrlKey && !event.altKey && !event.metaKey && (key === 65 || key === 81)) {
+            // Only the game's two accelerators (select all, quit) and its menu key are kept from
+            // the browser; every other key still does what the browser does with it.
+            if ((event.ctrlKey && !event.altKey && !event.metaKey && (key === 65 || key === 81)) ||
+                key === 121) {
                 event.preventDefault();
             }
             VantrelWeb.push([down ? VantrelWeb.KEY_DOWN : VantrelWeb.KEY_UP, 0, 0, key,

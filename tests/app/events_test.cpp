@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key CTRL+1\n", "1: expected 'key CTRL+<key>'", ""},
         BadLine{"key ALT+A\n", "1: expected 'key CTRL+<key>'", ""},
         BadLine{"key AB\n", "1: expected 'key CTRL+<key>'", ""},
+        BadLine{"key F11\n", "1: expected 'key CTRL+<key>'", "F10, UP or DOWN"},
+        BadLine{"key LEFT\n", "1: expected 'key CTRL+<key>'", ""},
         BadLine{"command\n", "1: expected 'command N'", ""},
         BadLine{"command 4294967296\n", "1: expected 'command N'", ""},
         BadLine{"close now\n", "1: expected 'close'", ""},
@@ -209,8 +211,8 @@ TEST(EventsTest, LoadNamesTheFileAndLine) {
 
 TEST(EventsTest, FormattedEventsParseBackToThemselves) {
     const char* text = "down 1 2\nmove 3 4\nup\npen down 5 6\npen move 7 8\npen up 9 10\n"
-                       "done\nkey CTRL+A\nkey B\nkey RETURN\nkey CTRL+ESCAPE\ncommand 40003\n"
-                       "wait-front 10\nclose\n";
+                       "done\nkey CTRL+A\nkey B\nkey RETURN\nkey CTRL+ESCAPE\nkey F10\nkey UP\n"
+                       "key DOWN\ncommand 40003\nwait-front 10\nclose\n";
     EventScript script;
     std::string error;
     ASSERT_TRUE(ParseEvents(text, script, error)) << error;

@@ -30,8 +30,7 @@ bool InRange(const ScriptEvent& e) {
     case ScriptEvent::Kind::PenUp:
         return e.x >= 0 && e.y >= 0 && e.x < vantrel::kScreenWidth && e.y < vantrel::kScreenHeight;
     case ScriptEvent::Kind::Key:
-        return (e.key >= 'A' && e.key <= 'Z') || e.key == vantrel::kReturnKey ||
-               e.key == vantrel::kEscapeKey;
+        return (e.key >= 'A' && e.key <= 'Z') || !vantrel::NameOfKey(e.key).empty();
     case ScriptEvent::Kind::WaitFront:
         return e.value <= vantrel::kMaxWaitMs;
     default:

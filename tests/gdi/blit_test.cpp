@@ -1,5 +1,6 @@
 // blit_test.cpp: BitBlt against a per-pixel reference (clipping on every edge, negative
-// positions, zero sizes, sources partly outside), SRCINVERT, overlap within one surface.
+// positions, zero sizes, sources partly outside), SRCINVERT, overlap within one surface, and
+// runs of copies the drawing layer may hold back against the same run written in turn.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <climits>
 #include <ostream>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlitTable,
                                             ::testing::Values(SRCCOPY, SRCINVERT, BLACKNESS,
                                                               WHITENESS)),
                          CaseName);
+
+// Runs of copies onto one surface, some covered by those after them (which the drawing layer
+// need not write), with reads of the surface, writes to a source and fills in between: the
+// surface reads at every step as if each copy had been written in turn, from its source as it was
+// at that copy.
+TEST(Blit, CopiesCoveredByLaterOnesLeaveThePicturesOfCopiesInTurn) {
+    struct Step {
+        char kind; // 'c' copy, 'r' read a pixel, 's' write a source pixel, 'f' fill
+        BlitCase c;
+        int source;
+    };
+    auto copy = [](int x, int y, int w, int h, int sx, int sy, int source) {
+        return Step{'c', BlitCase{"", x, y, w, h, sx, sy}, source};
+    };
+    auto at = [](char kind, int x, int y, int source = 0) {
+        return Step{kind, BlitCase{"", x, y, 1, 1, 0, 0}, source};
+    };
+    struct Run {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Run runs[] = {
+        {"a column falling: each square covered by its gem and the one above",
+         {copy(3, 6, 3, 3, 0, 0, 0), copy(3, 7, 3, 3, 1, 1, 1), copy(3, 3, 3, 3, 0, 0, 0),
+          copy(3, 4, 3, 3, 2, 2, 1), copy(3, 0, 3, 3, 0, 0, 0), copy(3, 1, 3, 3, 3, 3, 1),
+          copy(3, 0, 3, 1, 4, 2, 1)}},
+        {"one copy covered by the next whole",
+         {copy(2, 2, 3, 3, 0, 0, 0), copy(1, 1, 6, 6, 0, 0, 1)}},
+        {"covered only in part", {copy(2, 2, 4, 4, 0, 0, 0), copy(3, 3, 4, 4, 1, 1, 1)}},
+        {"read between a copy and its cover",
+         {copy(2, 2, 3, 3, 0, 0, 0), at('r', 3, 3), copy(2, 2, 3, 3, 1, 1, 1), at('r', 3, 3)}},
+        {"the source written between a copy and its cover",
+         {copy(2, 2, 3, 3, 0, 0, 0), at('s', 1, 1, 0), copy(2, 3, 3, 2, 1, 1, 0),
+          copy(0, 0, 2, 2, 1, 1, 0)}},
+        {"a fill between", {copy(2, 2, 3, 3, 0, 0, 0), at('f', 3, 3), copy(2, 2, 3, 3, 0, 0, 1)}},
+        {"more copies than are held, covered in many pieces",
+         {copy(0, 0, 8, 8, 0, 0, 0), copy(0, 0, 4, 4, 1, 0, 1), copy(4, 0, 4, 4, 2, 0, 1),
+          copy(0, 4, 4, 4, 3, 0, 1), copy(4, 4, 4, 4, 4, 0, 1), copy(1, 1, 9, 9, 0, 0, 0),
+          copy(5, 5, 2, 2, 0, 0, 1)}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        Surface dst(kDstW, kDstH), first(kSrcW, kSrcH), second(kSrcW, kSrcH);
+        dst.Pattern(0x11);
+        first.Pattern(0x22);
+        second.Pattern(0x33);
+        std::vector<std::uint32_t> expected = dst.Pixels();
+        std::vector<std::uint32_t> sources[2] = {first.Pixels(), second.Pixels()};
+        const Surface* src[2] = {&first, &second};
+        for (const Step& step : run.steps) {
+            const BlitCase& c = step.c;
+            if (step.kind == 'c') {
+                expected = Reference(expected, sources[step.source], c, SRCCOPY);
+                BitBlt(dst.dc, c.x, c.y, c.cx, c.cy, src[step.source]->dc, c.x1, c.y1, SRCCOPY);
+            } else if (step.kind == 'r') {
+                const std::uint32_t p = expected[static_cast<std::size_t>(c.y * kDstW + c.x)];
+                ASSERT_EQ(GetPixel(dst.dc, c.x, c.y), RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+            } else if (step.kind == 's') {
+                SetPixel(src[step.source]->dc, c.x, c.y, RGB(9, 9, 9));
+                sources[step.source][static_cast<std::size_t>(c.y * kSrcW + c.x)] = 0x090909;
+            } else {
+                BitBlt(dst.dc, c.x, c.y, 1, 1, nullptr, 0, 0, BLACKNESS);
+                expected[static_cast<std::size_t>(c.y * kDstW + c.x)] = 0;
+            }
+        }
+        ASSERT_EQ(dst.Pixels(), expected);
+    }
+}
 
 TEST(Blit, InvertingWithWhiteGivesExactComplement) {
     Surface board(60, 60), strip(30, 30);

@@ -19,6 +19,37 @@
 namespace shelltest {
 namespace {
 ShellRun* current = nullptr;
+
+// The memory host with the keys of a host that has some (ShellRun::KeepKeys).
+class KeyingHost final : public vantrel::Host {
+  public:
+    KeyingHost(std::unique_ptr<vantrel::Host> inner, ShellRun::KeepsKey keeps)
+        : inner_(std::move(inner)), keeps_(std::move(keeps)) {}
+    bool Open(std::string& error) override { return inner_->Open(error); }
+    void SetTitle(const std::u16string& title) override { inner_->SetTitle(title); }
+    void SetIcon(int w, int h, const std::uint32_t* argb) override { inner_->SetIcon(w, h, argb); }
+    void Present(const std::uint32_t* p, int stride, const RECT& r) override {
+        inner_->Present(p, stride, r);
+    }
+    bool ShowsPixels() override { return inner_->ShowsPixels(); }
+    bool WaitInput(vantrel::HostEvent& event, double deadlineMs) override {
+        return inner_->WaitInput(event, deadlineMs);
+    }
+    std::uint32_t NowMs() override { return inner_->NowMs(); }
+    double FramePeriodMs() override { return inner_->FramePeriodMs(); }
+    bool KeepsKey(const vantrel::HostEvent& key, const vantrel::KeyScene& scene,
+                  vantrel::StandIns& standIns) override {
+        return keeps_(key, scene, standIns);
+    }
+    void BringToFront() override { inner_->BringToFront(); }
+    void Close() override { inner_->Close(); }
+    void Wake() override { inner_->Wake(); }
+
+  private:
+    std::unique_ptr<vantrel::Host> inner_;
+    ShellRun::KeepsKey keeps_;
+};
+
 // GameState as the program starts, so each run in this process starts afresh.
 const GameStateRecord initialGameState = GameState;
 } // namespace
@@ -108,10 +139,17 @@ void ShellRun::ObserveDone(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
+void ShellRun::ObserveInput(const vantrel::HostEvent& event) {
+    current->input_.push_back(event);
+}
+
 int ShellRun::Run() {
     current = this;
     std::unique_ptr<vantrel::Host> host =
         vantrel::MakeHeadlessHost([this](vantrel::HostEvent& e) { return Next(e); });
+    if (keeps_) {
+        host = std::make_unique<KeyingHost>(std::move(host), keeps_);
+    }
     std::string error;
     EXPECT_TRUE(host->Open(error)) << error;
     vantrel::RunSetup setup;
@@ -119,6 +157,7 @@ int ShellRun::Run() {
     setup.hooks = frameHooks;
     setup.beforeMessage = Observe;
     setup.afterMessage = ObserveDone;
+    setup.input = ObserveInput;
     setup.seed = seed_;
     int result = 0;
     {

@@ -40,6 +40,16 @@ class ShellRun {
     ShellRun& PenTap(int x, int y);    // screen pixels
     ShellRun& ClientTap(int x, int y); // client pixels, straight to the main window
 
+    // The host's KeepsKey for this run (a host with keys of its own; none by default).
+    using KeepsKey = std::function<bool(const vantrel::HostEvent&, const vantrel::KeyScene&,
+                                        vantrel::StandIns&)>;
+    ShellRun& KeepKeys(KeepsKey keeps) {
+        keeps_ = std::move(keeps);
+        return *this;
+    }
+    // Every input the window system takes, as its input observer (the recorder) sees it.
+    const std::vector<vantrel::HostEvent>& InputTaken() const { return input_; }
+
     // Called with every logged message, right after it is logged.
     ShellRun& OnMessage(std::function<void(const LoggedMessage&)> watch) {
         watch_ = std::move(watch);
@@ -50,6 +60,7 @@ class ShellRun {
     int Run();
 
     std::size_t StepsFed() const { return next_; }
+    std::size_t StepCount() const { return steps_.size(); }
     const std::vector<LoggedMessage>& Log() const { return log_; }
     // Index in the log of the first entry matching, from `from`; -1 when none.
     int Find(HWND window, UINT message, bool done = false, std::size_t from = 0) const;
@@ -64,12 +75,15 @@ class ShellRun {
     bool Next(vantrel::HostEvent& event);
     static void Observe(HWND, UINT, WPARAM, LPARAM);
     static void ObserveDone(HWND, UINT, WPARAM, LPARAM);
+    static void ObserveInput(const vantrel::HostEvent& event);
 
     std::uint32_t seed_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     std::vector<LoggedMessage> log_;
     std::function<void(const LoggedMessage&)> watch_;
+    KeepsKey keeps_;
+    std::vector<vantrel::HostEvent> input_;
 };
 
 // Taps "Tools" on the menu bar, then the item of its menu with that text.

@@ -93,6 +93,15 @@ async function play(browser, baseUrl) {
     await player.settle();
     await compare(player, '5-about-and-back');
 
+    // The menu from the keyboard: F10 (kept from the browser), Down to Reset, Enter.
+    for (const [key, line] of [['F10', 'key F10'], ['ArrowDown', 'key DOWN'],
+                               ['Enter', 'key RETURN']]) {
+        await player.page.keyboard.press(key);
+        player.lines.push(line);
+        await player.settle();
+    }
+    await compare(player, '5a-reset-by-keys');
+
     // Other shortcuts stay the browser's.
     check(await player.ctrlKey('C') === false, 'Ctrl+C is left to the browser');
     await player.settle();

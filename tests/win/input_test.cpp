@@ -226,9 +226,10 @@ class KeepingHost final : public vantrel::Host {
     std::uint32_t NowMs() override { return feed_.NowMs(); }
     double FramePeriodMs() override { return 0; }
     std::string DesktopName() override { return "kept-keys-test"; }
-    bool KeepsKey(const vantrel::HostEvent& key, bool dialogUp) override {
-        offered.push_back({key.virtualKey, dialogUp});
-        return key.virtualKey == kEscape && !dialogUp;
+    bool KeepsKey(const vantrel::HostEvent& key, const vantrel::KeyScene& scene,
+                  vantrel::StandIns&) override {
+        offered.push_back({key.virtualKey, scene.dialogUp});
+        return key.virtualKey == kEscape && !scene.dialogUp;
     }
     void BringToFront() override {}
     void Close() override {}

@@ -41,6 +41,37 @@ struct HostEvent {
     std::intptr_t lParam = 0;
 };
 
+// What is up to take a key when the window system routes it (Host::KeepsKey): a modal dialog,
+// or an open menu, which takes the arrows, Return and Escape as a system menu does.
+struct KeyScene {
+    bool dialogUp = false;
+    bool menuOpen = false;
+};
+
+// The pen events a key a host keeps stands for (Host::KeepsKey): a drag's three at most.
+struct StandIns {
+    static constexpr int kMax = 3;
+    struct Pen {
+        HostEvent::Kind kind;
+        int x;
+        int y;
+    };
+    Pen pens[kMax];
+    int count = 0;
+    void Add(HostEvent::Kind kind, int x, int y) {
+        if (count < kMax) {
+            pens[count++] = Pen{kind, x, y};
+        }
+    }
+    HostEvent At(int i) const {
+        HostEvent event;
+        event.kind = pens[i].kind;
+        event.x = pens[i].x;
+        event.y = pens[i].y;
+        return event;
+    }
+};
+
 // The host contract. The window system alone calls it, on its own thread but for Wake; it does
 // everything the hosts share once: pacing, input coalescing and posting, dirty areas, clamping.
 inline constexpr double kNoDeadline = -1;
@@ -86,12 +117,16 @@ class Host {
     // The desktop this host's windows share with other programs, for the single-instance
     // rendezvous (SetHost takes it); empty for a host private to its process.
     virtual std::string DesktopName() { return {}; }
-    // A key the window system is about to route, and whether a modal dialog is up to take it:
-    // true when the host keeps it for its own window (Escape leaving full screen), and nothing
-    // above sees it, the input observer included. Hosts with no keys of their own keep none.
-    virtual bool KeepsKey(const HostEvent& key, bool dialogUp) {
+    // A key the window system is about to route, and what is up to take it: true when the host
+    // keeps it for its own window (Escape leaving full screen, the board's keys), and nothing
+    // above sees it, the input observer included. A kept key may stand for input (a keyboard's
+    // tap on the board is the pen's down and up): the host puts it in `standIns`, and the window
+    // system takes it next, one event each time it waits for input, before anything else, just
+    // as if the host had reported it then. Hosts with no keys of their own keep none.
+    virtual bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) {
         (void)key;
-        (void)dialogUp;
+        (void)scene;
+        (void)standIns;
         return false;
     }
     virtual void BringToFront() = 0;

@@ -162,6 +162,7 @@ void ForgetCopies() {
 }
 
 bool ReadBitmap(HBITMAP h, int& width, int& height, std::vector<std::uint32_t>& pixels) {
+    Settle();
     const Bitmap* b = Objects().bitmaps.Find(HandleValue(h));
     if (b == nullptr) {
         return false;
@@ -225,6 +226,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
 
 // Called at creation and teardown for the bitmaps, and by the full repaint for pen and brush.
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
+    Settle();
     const std::uintptr_t dcHandle = HandleValue(hdc);
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
@@ -296,6 +298,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 
 // Called at teardown, after the context has been given back its replaced bitmap.
 BOOL WINAPI DeleteDC(HDC hdc) {
+    Settle();
     Dc* dc = FindDc(hdc);
     // Target contexts belong to the window system and go back through ReleaseDC/EndPaint.
     if (dc == nullptr || dc->target) {
@@ -307,6 +310,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 
 // Called by the full repaint for its pen and brush, and at teardown for the bitmaps.
 BOOL WINAPI DeleteObject(HGDIOBJ h) {
+    Settle();
     Tables& t = Objects();
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
     // As on the handheld: an object still selected into a context is not deleted (FALSE);

@@ -195,6 +195,10 @@ std::uint32_t* PixelAddress(const Dc& dc, long long x, long long y);
 // kept aside.
 void MarkPiece(Dc& dc, const Piece& piece);
 
+// Writes the copies the drawing layer holds back (gdi_blit.cpp); every call that reads or writes
+// pixels otherwise, or frees or moves a bitmap, calls it first.
+void Settle();
+
 // Fills the part of `rect` (context coordinates) inside the context's clip and `limit` (also
 // context coordinates) with one pixel value.
 void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel);

@@ -26,6 +26,7 @@ extern "C" {
 
 // Called by the full repaint to clear the client area of the back buffer.
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    Settle();
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
         return FALSE;
@@ -65,6 +66,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 // Called by the window system to erase a background with the class brush.
 int WINAPI FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
+    Settle();
     Dc* dc = FindDc(hdc);
     const Brush* brush = Objects().brushes.Find(HandleValue(hbr));
     if (dc == nullptr || lprc == nullptr || brush == nullptr) {

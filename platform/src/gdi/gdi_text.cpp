@@ -184,6 +184,7 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
 
 // Called by the full repaint for "Point" and the level label, and by dialogs for their text.
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+    Settle();
     Dc* dc = FindDc(hdc);
     if (dc == nullptr || lpchText == nullptr || lprc == nullptr) {
         return 0;

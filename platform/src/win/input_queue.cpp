@@ -82,12 +82,22 @@ void InputQueue::Push(const HostEvent& event) {
     events_.push_back(event);
 }
 
+void InputQueue::PushFirst(const StandIns& events) {
+    // The last key's are all taken by now: its next key came after them.
+    standIns_ = events;
+    taken_ = 0;
+}
+
 bool InputQueue::Pop(HostEvent& event) {
     using Kind = HostEvent::Kind;
     if (closeQueued_) {
         closeQueued_ = false;
         event = HostEvent{};
         event.kind = Kind::Close;
+        return true;
+    }
+    if (taken_ < standIns_.count) {
+        event = standIns_.At(taken_++);
         return true;
     }
     if (events_.empty()) {
@@ -119,6 +129,7 @@ InputBacklog InputQueue::Backlog() const {
     backlog.limit = kMaxHeld;
     backlog.strokes = strokes_;
     backlog.strokeLimit = kMaxStrokes;
+    // A key's stand-ins are left out: a press among them has its release right behind it.
     for (const HostEvent& event : events_) {
         if (event.kind == HostEvent::Kind::PenDown) {
             backlog.unreleased += backlog.lastPressOpen ? 1 : 0;
@@ -133,6 +144,14 @@ InputBacklog InputQueue::Backlog() const {
 void QueueInput(const HostEvent& event) {
     std::lock_guard<std::mutex> guard(Lock());
     Queue().Push(event);
+}
+
+void QueueFirst(const StandIns& events) {
+    if (events.count == 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(Lock());
+    Queue().PushFirst(events);
 }
 
 bool TakeInput(HostEvent& event) {

@@ -5,12 +5,11 @@
 #include <windows.h>
 
 #include "hosts/native/single_instance.h"
+#include "win/input_queue.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
 namespace {
-
-constexpr unsigned kVkEscape = 0x1B;
 
 bool Contains(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -153,17 +152,22 @@ void Key(const HostEvent& e, bool down) {
         s.keys[e.virtualKey] = down;
     }
     if (std::uintptr_t popup = OpenPopup()) {
-        // An open menu takes the keys, as it does while the system tracks it: Escape closes it
-        // and no other key reaches a window (so no accelerator opens a box beneath it).
-        const Window* p = s.windows.Find(popup);
-        Window* bar = p != nullptr ? s.windows.Find(p->owner) : nullptr;
-        if (down && e.virtualKey == kVkEscape && bar != nullptr) {
-            ClosePopup(*bar);
+        // An open menu takes the keys, as it does while the system tracks it (the arrows, Return,
+        // Escape) and no key reaches a window (so no accelerator opens a box beneath it).
+        if (down) {
+            PopupKey(popup, e.virtualKey);
         }
         return;
     }
     std::uintptr_t target = ActiveWindow();
     if (s.windows.Find(target) == nullptr) {
+        return;
+    }
+    // F10 opens the active window's menu, unless a modal box is up (its menu gives nothing then).
+    if (e.virtualKey == VK_F10 && s.modal.empty() && !e.control && !e.alt) {
+        if (down) {
+            OpenMenuByKey(target);
+        }
         return;
     }
     LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001u);
@@ -194,8 +198,12 @@ void ConsumeHostEvent(const HostEvent& e) {
     // The host's own window may keep a key (Escape leaving full screen), unless a modal dialog is
     // up to take it: then the key is the dialog's.
     if (e.kind == HostEvent::Kind::KeyDown || e.kind == HostEvent::Kind::KeyUp) {
-        const bool dialogUp = !s.modal.empty() && s.windows.Find(s.modal.back()) != nullptr;
-        if (TheHost().KeepsKey(e, dialogUp)) {
+        KeyScene scene;
+        scene.dialogUp = !s.modal.empty() && s.windows.Find(s.modal.back()) != nullptr;
+        scene.menuOpen = OpenPopup() != 0;
+        StandIns standIns;
+        if (TheHost().KeepsKey(e, scene, standIns)) {
+            QueueFirst(standIns);
             return;
         }
     }

@@ -1,5 +1,6 @@
 // menubar.cpp: the shell's menu bar (SHCreateMenuBar) across the bottom of the screen, its
-// buttons and the popup a drop-down button opens above it. Reads the menu bar description and
+// buttons and the popup a drop-down button opens above it, by the pen or by the keys (F10, the
+// arrows, Return, Escape). Reads the menu bar description and
 // the menu through the resource reader; draws with the windows.h drawing calls.
 #include <windows.h>
 #include <aygshell.h>
@@ -194,6 +195,39 @@ void DrawPopup(Window& popup) {
     CloseBackingDc(popup, dc);
 }
 
+bool Pickable(const MenuItem& item) {
+    return !item.separator && (item.flags & MF_GRAYED) == 0;
+}
+
+// Closes the popup, then hands its item's command to the bar's parent.
+void PickItem(HWND popupHandle, Window& popup, int index) {
+    WORD id = popup.popupItems[static_cast<std::size_t>(index)].id;
+    Window* bar = FindWindowRecord(AsHwnd(popup.owner));
+    std::uintptr_t parent = bar != nullptr ? bar->menuParent : 0;
+    if (bar != nullptr) {
+        ClosePopup(*bar);
+    } else {
+        DestroyWindow(popupHandle);
+    }
+    if (FindWindowRecord(AsHwnd(parent)) != nullptr) {
+        Post(AsHwnd(parent), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    }
+}
+
+// The next item from `from` in `step`'s direction, round the ends, separators passed over
+// (as a system menu's arrows go); -1 when there is none.
+int NextItem(const Window& popup, int from, int step) {
+    const int count = static_cast<int>(popup.popupItems.size());
+    int i = from;
+    for (int tried = 0; tried < count; ++tried) {
+        i = i < 0 ? (step > 0 ? 0 : count - 1) : (i + step + count) % count;
+        if (!popup.popupItems[static_cast<std::size_t>(i)].separator) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void OpenPopupFor(HWND barHandle, Window& bar, int index) {
     const MenuButton& b = bar.buttons[static_cast<std::size_t>(index)];
     int width = 80;
@@ -255,6 +289,71 @@ std::uintptr_t OpenPopup() {
         }
     });
     return found;
+}
+
+bool OpenMenuByKey(std::uintptr_t parent) {
+    std::uintptr_t found = 0;
+    Sys().windows.ForEach([&](std::uintptr_t h, const Window& w) {
+        if (found == 0 && w.role == Role::MenuBar && w.visible && !w.destroying &&
+            w.menuParent == parent) {
+            found = h;
+        }
+    });
+    Window* bar = Sys().windows.Find(found);
+    if (bar == nullptr || bar->popup != 0) {
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(bar->buttons.size()); ++i) {
+        if ((bar->buttons[static_cast<std::size_t>(i)].style & TBSTYLE_DROPDOWN) == 0) {
+            continue;
+        }
+        // As a tap on the button would, then its first item lit.
+        const RECT& r = bar->buttons[static_cast<std::size_t>(i)].rect;
+        SendTo(AsHwnd(found), WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        bar = Sys().windows.Find(found);
+        if (Window* popup = bar != nullptr ? Sys().windows.Find(bar->popup) : nullptr) {
+            popup->highlighted = NextItem(*popup, -1, 1);
+            DrawPopup(*popup);
+        }
+        return true;
+    }
+    return false;
+}
+
+void PopupKey(std::uintptr_t popupHandle, unsigned virtualKey) {
+    Window* popup = Sys().windows.Find(popupHandle);
+    if (popup == nullptr) {
+        return;
+    }
+    Window* bar = Sys().windows.Find(popup->owner);
+    switch (virtualKey) {
+    case VK_UP:
+    case VK_DOWN:
+        if (int i = NextItem(*popup, popup->highlighted, virtualKey == VK_UP ? -1 : 1);
+            i != popup->highlighted) {
+            popup->highlighted = i;
+            DrawPopup(*popup);
+        }
+        return;
+    case VK_RETURN:
+        // A grayed item is lit but not picked, and the menu stays.
+        if (int i = popup->highlighted; i >= 0 && i < static_cast<int>(popup->popupItems.size()) &&
+                                        Pickable(popup->popupItems[static_cast<std::size_t>(i)])) {
+            PickItem(AsHwnd(popupHandle), *popup, i);
+        }
+        return;
+    case VK_ESCAPE:
+    case VK_F10:
+        if (bar != nullptr) {
+            ClosePopup(*bar);
+        } else {
+            DestroyWindow(AsHwnd(popupHandle));
+        }
+        return;
+    default:
+        return;
+    }
 }
 
 LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -330,17 +429,8 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int i = ItemAt(*popup, x, y);
         bool inside = x >= 0 && y >= 0 && x < popup->Width() && y < popup->Height();
         Window* bar = FindWindowRecord(AsHwnd(popup->owner));
-        if (i >= 0 && (popup->popupItems[static_cast<std::size_t>(i)].flags & MF_GRAYED) == 0) {
-            WORD id = popup->popupItems[static_cast<std::size_t>(i)].id;
-            std::uintptr_t parent = bar != nullptr ? bar->menuParent : 0;
-            if (bar != nullptr) {
-                ClosePopup(*bar);
-            } else {
-                DestroyWindow(hwnd);
-            }
-            if (FindWindowRecord(AsHwnd(parent)) != nullptr) {
-                Post(AsHwnd(parent), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-            }
+        if (i >= 0 && Pickable(popup->popupItems[static_cast<std::size_t>(i)])) {
+            PickItem(hwnd, *popup, i);
         } else if (!inside) {
             if (bar != nullptr) {
                 ClosePopup(*bar);

@@ -238,6 +238,12 @@ LRESULT CALLBACK DialogWindowProc(HWND, UINT, WPARAM, LPARAM);
 void ClosePopup(Window& bar);
 // The open popup, if any (so a tap outside closes it).
 std::uintptr_t OpenPopup();
+// F10, as a system's menu key: opens the first drop-down of the menu bar whose commands go to
+// `parent`, its first item lit; false when there is none to open.
+bool OpenMenuByKey(std::uintptr_t parent);
+// A key pressed while a popup is open: Up and Down light the item above or below (round the
+// ends), Return picks the lit item, Escape and F10 close the menu; others do nothing.
+void PopupKey(std::uintptr_t popup, unsigned virtualKey);
 
 // Text metrics of the default font: the average character width and the line height, like the
 // system's dialog base units.
