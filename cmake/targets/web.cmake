@@ -27,8 +27,10 @@ target_link_options(vantrel PRIVATE
   -sEXIT_RUNTIME=0
   -sMALLOC=emmalloc)
 include(${PROJECT_SOURCE_DIR}/hosts/web/page/page.cmake)
-# The window system does little work a call and is fetched on every visit: built for size.
+# The window system and the drawing calls (not their row loops) do little work a call and are
+# fetched on every visit: built for size.
 get_target_property(platform_sources vantrel_platform SOURCES)
-list(FILTER platform_sources INCLUDE REGEX "src/win/")
+list(FILTER platform_sources INCLUDE REGEX "src/(win|gdi)/")
+list(FILTER platform_sources EXCLUDE REGEX "gdi_rows")
 set_source_files_properties(${platform_sources} TARGET_DIRECTORY vantrel_platform
                             PROPERTIES COMPILE_OPTIONS -Os)
