@@ -137,13 +137,10 @@ var LibraryVantrelWeb = {
             if (key === 0) {
                 return;
             }
-            // Only the game's two accelerators are kept from the browser (select all, quit);
-            // every other key still does what the browser does with it.
-            if (event.ctrlKey && !event.altKey && !event.metaKey && (key === 65 || key === 81)) {
-                event.preventDefault();
-            }
-            // F10 opens the game's menu, not the browser's.
-            if (key === 121 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+            // Only the game's two accelerators (select all, quit) and its menu key are kept from
+            // the browser; every other key still does what the browser does with it.
+            if ((event.ctrlKey && !event.altKey && !event.metaKey && (key === 65 || key === 81)) ||
+                key === 121) {
                 event.preventDefault();
             }
             VantrelWeb.push([down ? VantrelWeb.KEY_DOWN : VantrelWeb.KEY_UP, 0, 0, key,
@@ -263,6 +260,14 @@ var LibraryVantrelWeb = {
                     w.pollPads();
                     w.idlePads();
                 }, 100);
+            }
+        },
+
+        // The page going away closes the game as the system's close does, ahead of any input
+        // still queued; a page the browser keeps to show again (persisted) goes on as it was.
+        onPageHide: function(event) {
+            if (!event.persisted) {
+                VantrelWeb.push([VantrelWeb.CLOSE, 0, 0, 0, 0, 0, 0]);
             }
         },
 

@@ -185,17 +185,27 @@ async function play(browser, baseUrl, driver) {
     return { context, page, player: p };
 }
 
-// The page's main-thread time over `ms` while it waits idle, and the frames it drew meanwhile.
+// The page's main-thread time over `ms` while it waits idle, the frames it drew and the times
+// it read the controllers meanwhile.
 async function idleCost(page, ms) {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');
     const task = async () => (await cdp.send('Performance.getMetrics')).metrics
         .find((m) => m.name === 'TaskDuration').value;
     const presents = async () => page.evaluate(() => window.Module.vantrelStatus().presents);
-    const [t0, f0] = [await task(), await presents()];
+    const reads = async () => page.evaluate(() => window.__reads);
+    const [t0, f0, r0] = [await task(), await presents(), await reads()];
     await new Promise((resolve) => setTimeout(resolve, ms));
-    const [t1, f1] = [await task(), await presents()];
-    return { cpuMs: (t1 - t0) * 1000, frames: f1 - f0 };
+    const [t1, f1, r1] = [await task(), await presents(), await reads()];
+    return { cpuMs: (t1 - t0) * 1000, frames: f1 - f0, reads: r1 - r0 };
+}
+
+// Makes the page hidden or shown again as a tab in the background would be.
+async function setHidden(page, hidden) {
+    await page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
 }
 
 const server = await servePage(args.page);
@@ -212,6 +222,15 @@ try {
                 `controller, ${withPad.cpuMs.toFixed(1)} ms with one connected`);
     check(without.frames === 0 && withPad.frames === 0, 'no frame drawn while idle');
     check(withPad.cpuMs < 100, 'idle with a controller connected, the page uses under 1% of a core');
+    check(without.reads === 0, `idle with no controller, the page reads none (${without.reads})`);
+    check(withPad.reads > 0, 'idle with a controller connected, the page reads it');
+    await setHidden(gamepad.page, true);
+    const hidden = await idleCost(gamepad.page, 2000);
+    check(hidden.reads === 0 && hidden.frames === 0,
+          `hidden with a controller connected, the page reads it not (${hidden.reads})`);
+    await setHidden(gamepad.page, false);
+    const shown = await idleCost(gamepad.page, 1000);
+    check(shown.reads > 0, 'shown again, the page reads the controller again');
     await keyboard.context.close();
     await gamepad.context.close();
 
