@@ -43,7 +43,7 @@ fi
 
 # Debian's emscripten finds its JavaScript tools only through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-# Built for speed: built for size, the page is 5 KB lighter gzipped but shows its first picture
+# Built for speed: built for size, the page is 4 KB lighter gzipped but shows its first picture
 # later (docs/performance.md).
 if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/null; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
