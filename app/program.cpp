@@ -18,6 +18,7 @@
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/signals.h"
+#include "hosts/native/native_parts.h"
 
 namespace vantrel {
 namespace {
@@ -144,13 +145,15 @@ int RunProgram(const std::vector<std::string>& args) {
     }
 
     RunSetup setup;
+    setup.glyphs = &NativeGlyphs();
+    setup.rendezvous = &SocketRendezvous();
     std::uint32_t seed = 0;
     if (ChooseSeed(options, run.script, seed)) {
         setup.seed = seed;
         RecordSeed(seed);
     }
     if (!options.desktop.empty()) {
-        SetDesktopName(options.desktop);
+        setup.rendezvous->SetDesktop(options.desktop);
     }
     // The desktop traces the player's input; a script, its own events (until it is over).
     StartSession(!options.headless && options.events.empty(), setup);

@@ -14,10 +14,14 @@ FrameHooks RunSetup::DisplayHooks() {
 }
 
 RunScope::RunScope(const RunSetup& setup)
-    : savedHost_(CurrentHost()), savedHooks_(frameHooks), fresh_(setup.freshWindowSystem) {
+    : savedHost_(CurrentHost()), savedGlyphs_(CurrentGlyphSource()),
+      savedRendezvous_(CurrentRendezvous()), savedHooks_(frameHooks),
+      fresh_(setup.freshWindowSystem) {
     if (fresh_) {
         ResetWindowSystem();
     }
+    SetGlyphSource(setup.glyphs);
+    SetRendezvous(setup.rendezvous);
     SetHost(setup.host);
     frameHooks = setup.hooks;
     SetMessageObserver(setup.beforeMessage);
@@ -40,6 +44,8 @@ RunScope::~RunScope() {
         ResetWindowSystem();
     }
     SetHost(savedHost_);
+    SetRendezvous(savedRendezvous_);
+    SetGlyphSource(savedGlyphs_);
 }
 
 } // namespace vantrel

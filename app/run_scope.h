@@ -1,5 +1,6 @@
-// run_scope.h: the process-wide set-up of one run of the game (the host, the frame hooks, the
-// window system's observers, the forced seed), installed together and put back together when the
+// run_scope.h: the process-wide set-up of one run of the game (the host, the glyph source, the
+// single-instance rendezvous, the frame hooks, the window system's observers, the forced seed),
+// installed together and put back together when the
 // scope ends. Used by every caller of AppMain outside the game: the program, its runner, the
 // tools, the tests and the benchmarks. Sits between those callers and the platform's setters.
 #pragma once
@@ -7,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 
+#include <vantrel/glyph_source.h>
 #include <vantrel/host.h>
+#include <vantrel/rendezvous.h>
 #include <vantrel/window.h>
 
 #include "game/frame_hooks.h"
@@ -15,7 +18,9 @@
 namespace vantrel {
 
 struct RunSetup {
-    Host* host = nullptr; // null: the window system's own memory host, with no input
+    Host* host = nullptr;             // null: the window system's own memory host, with no input
+    GlyphSource* glyphs = nullptr;    // null: no face, and text is not drawn
+    Rendezvous* rendezvous = nullptr; // null: a desktop private to the process
     FrameHooks hooks = DisplayHooks();
     MessageObserver beforeMessage = nullptr;
     MessageObserver afterMessage = nullptr;
@@ -27,8 +32,9 @@ struct RunSetup {
     static FrameHooks DisplayHooks();
 };
 
-// Installs `setup` for its lifetime; when it ends, the host and the hooks go back to what they
-// were, the observers are removed and the seed is no longer forced.
+// Installs `setup` for its lifetime; when it ends, the host, the glyph source, the rendezvous and
+// the hooks go back to what they were, the observers are removed and the seed is no longer
+// forced.
 class RunScope {
   public:
     explicit RunScope(const RunSetup& setup);
@@ -38,6 +44,8 @@ class RunScope {
 
   private:
     Host* savedHost_;
+    GlyphSource* savedGlyphs_;
+    Rendezvous* savedRendezvous_;
     FrameHooks savedHooks_;
     bool fresh_;
 };

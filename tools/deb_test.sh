@@ -84,8 +84,16 @@ for _ in $(seq 40); do
 done
 [ "$diff" = 0 ] || fail "the first picture differs from the headless one in $diff pixels"
 echo "deb_test: the installed program's first picture is right"
-xprop -id "$window" _NET_WM_ICON | head -n1 | grep -q 'Icon (64 x 64)' ||
-  fail "the window does not carry the 64-pixel launcher icon"
+# The icon is the window's property, set as the window system hands the host its icon: read until
+# it is there (a loaded X server can answer after the first picture), for up to 10 s.
+icon=
+for _ in $(seq 100); do
+  icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -n1 || true)
+  [[ "$icon" == *'Icon (64 x 64)'* ]] && break
+  sleep 0.1
+done
+[[ "$icon" == *'Icon (64 x 64)'* ]] ||
+  fail "the window does not carry the 64-pixel launcher icon (${icon:-no _NET_WM_ICON})"
 
 # Ctrl+Q as a player types it: with no window manager the keyboard follows the pointer, so the
 # pointer goes over the status row (where it taps nothing) first.

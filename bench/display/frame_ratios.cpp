@@ -25,6 +25,7 @@
 #include "display/full_repaint.h"
 #include "game/game_state.h"
 #include "game/shell_state.h"
+#include "hosts/native/native_parts.h"
 #include "rounds.h"
 #include "screen_fixture.h"
 #include "shell/main_window.h"
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
     });
     vantrel::RunSetup setup;
     setup.host = host.get();
+    setup.glyphs = &vantrel::NativeGlyphs();
     setup.seed = 1;
     vantrel::RunScope scope(setup);
     AppMain(vantrel::ProgramModule(), nullptr, nullptr, SW_SHOW);

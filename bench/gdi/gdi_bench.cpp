@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "hosts/native/native_parts.h"
+
 namespace {
 
 // The back buffer and the tile strip as the game makes them.
@@ -19,6 +21,7 @@ struct Surfaces {
     HBITMAP stripBitmap = CreateCompatibleBitmap(strip, 300, 60);
     HBITMAP otherBitmap = CreateCompatibleBitmap(other, 240, 270);
     Surfaces() {
+        vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
         SelectObject(back, backBitmap);
         SelectObject(strip, stripBitmap);
         SelectObject(other, otherBitmap);

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/run_scope.h"
+#include "hosts/native/native_parts.h"
 #include "shell/main_window.h"
 
 #include <vantrel/host.h>
@@ -31,6 +32,8 @@ void BM_StartToFirstPicture(benchmark::State& state) {
         });
         vantrel::RunSetup setup;
         setup.host = host.get();
+        setup.glyphs = &vantrel::NativeGlyphs();
+        setup.rendezvous = &vantrel::SocketRendezvous();
         setup.freshWindowSystem = true;
         vantrel::RunScope scope(setup);
         start = Clock::now();

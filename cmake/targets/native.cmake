@@ -20,5 +20,5 @@ endif()
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR}/tools)
 # The drawing check over our own platform.
 target_sources(vantrel_drawcheck PRIVATE ${PROJECT_SOURCE_DIR}/tools/drawcheck/drawcheck_ours.cpp)
-target_link_libraries(vantrel_drawcheck PRIVATE vantrel_resources vantrel_platform)
+target_link_libraries(vantrel_drawcheck PRIVATE vantrel_resources vantrel_host_native)
 include(${PROJECT_SOURCE_DIR}/cmake/install.cmake)

@@ -16,6 +16,7 @@
 
 int main() {
     vantrel::RunSetup setup;
+    setup.glyphs = &vantrel::CanvasGlyphs();
     std::uint32_t seed = 0;
     if (vantrel::PageSeed(seed)) {
         setup.seed = seed;

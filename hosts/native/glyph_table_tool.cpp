@@ -5,12 +5,11 @@
 //   vantrel_glyph_table OUT.cpp
 // Exits 1 with a message when the face does not open or the file cannot be written.
 #include "hosts/native/glyph_table.h"
-#include "gdi/gdi_font.h"
+#include "hosts/native/native_parts.h"
 
 #include <cstdio>
 #include <vector>
 
-namespace face = vantrel::gdi::face;
 namespace table = vantrel::gdi::table;
 
 int main(int argc, char** argv) {
@@ -18,17 +17,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel_glyph_table OUT.cpp\n");
         return 2;
     }
-    vantrel::gdi::FontMetrics metrics;
-    if (!face::Open(metrics)) {
+    // Linked with glyphs_freetype.cpp: the native glyph source is FreeType's here.
+    vantrel::GlyphSource& face = vantrel::NativeGlyphs();
+    vantrel::FontMetrics metrics;
+    if (!face.Open(metrics)) {
         std::fprintf(stderr, "vantrel_glyph_table: the text face does not open\n");
         return 1;
     }
     std::vector<table::TableGlyph> glyphs;
     std::vector<unsigned> ink;
     for (char32_t code = 0; code < table::kGlyphCount; ++code) {
-        const vantrel::gdi::Glyph measured = face::Measure(code);
-        vantrel::gdi::Glyph g;
-        face::Render(code, g);
+        const vantrel::Glyph measured = face.Measure(code);
+        vantrel::Glyph g;
+        face.Render(code, g);
         table::TableGlyph t{};
         t.measured = static_cast<std::int16_t>(measured.advance);
         t.advance = static_cast<std::int16_t>(g.advance);
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         }
         glyphs.push_back(t);
     }
-    face::Close();
+    face.Close();
     std::FILE* out = std::fopen(argv[1], "w");
     if (out == nullptr) {
         std::fprintf(stderr, "vantrel_glyph_table: cannot write %s\n", argv[1]);

@@ -2,18 +2,21 @@
 // its glyphs rendered then (glyph_table.h), so text costs no library, file or font set-up at a
 // start. A code point past the table is a character the face does not have: not shown.
 #include "hosts/native/glyph_table.h"
-#include "gdi/gdi_font.h"
+#include "hosts/native/native_parts.h"
 
-namespace vantrel::gdi::face {
+namespace vantrel {
+namespace {
 
-bool Open(FontMetrics& metrics) {
+namespace table = gdi::table;
+
+bool OpenTable(FontMetrics& metrics) {
     metrics.ascent = table::kAscent;
     metrics.descent = table::kDescent;
     metrics.height = table::kAscent + table::kDescent;
     return true;
 }
 
-Glyph Measure(char32_t code) {
+Glyph MeasureGlyph(char32_t code) {
     Glyph g;
     if (code < table::kGlyphCount) {
         g.advance = table::kGlyphs[code].measured;
@@ -21,7 +24,7 @@ Glyph Measure(char32_t code) {
     return g;
 }
 
-void Render(char32_t code, Glyph& out) {
+void RenderGlyph(char32_t code, Glyph& out) {
     out = Glyph{};
     if (code >= table::kGlyphCount) {
         return;
@@ -43,10 +46,22 @@ void Render(char32_t code, Glyph& out) {
     }
 }
 
-void Close() {}
+class BuiltSource final : public GlyphSource {
+  public:
+    bool Open(FontMetrics& metrics) override { return OpenTable(metrics); }
+    Glyph Measure(char32_t code) override { return MeasureGlyph(code); }
+    void Render(char32_t code, Glyph& glyph) override { RenderGlyph(code, glyph); }
+    void Close() override {}
+    const char* MissingMessage() override {
+        return "no sans-serif font built in; text is not drawn";
+    }
+};
 
-const char* MissingMessage() {
-    return "no sans-serif font built in; text is not drawn";
+} // namespace
+
+GlyphSource& NativeGlyphs() {
+    static BuiltSource source;
+    return source;
 }
 
-} // namespace vantrel::gdi::face
+} // namespace vantrel

@@ -2,7 +2,7 @@
 // FreeType at the small system size, from the file the build found (VANTREL_FONT_FILE) or, when
 // that does not open, the one fontconfig finds now; rendered one bit deep (hinted for it), as the
 // handheld's own screen showed text. The glyph cache calls it once per glyph.
-#include "gdi/gdi_font.h"
+#include "hosts/native/native_parts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace vantrel::gdi {
+namespace vantrel {
 namespace {
 
 FT_Library library = nullptr;
@@ -46,12 +46,6 @@ std::string FindSansSerif(int& index) {
     return path;
 }
 
-} // namespace
-
-namespace face {
-
-namespace {
-
 bool OpenFile(const std::string& path, int index) {
     if (path.empty()) {
         return false;
@@ -60,7 +54,7 @@ bool OpenFile(const std::string& path, int index) {
         openFace = nullptr;
         return false;
     }
-    if (FT_Set_Pixel_Sizes(openFace, 0, kPixelSize) != 0) {
+    if (FT_Set_Pixel_Sizes(openFace, 0, GlyphSource::kPixelSize) != 0) {
         FT_Done_Face(openFace);
         openFace = nullptr;
         return false;
@@ -68,9 +62,9 @@ bool OpenFile(const std::string& path, int index) {
     return true;
 }
 
-} // namespace
+void CloseFace();
 
-bool Open(FontMetrics& metrics) {
+bool OpenFace(FontMetrics& metrics) {
     if (FT_Init_FreeType(&library) != 0) {
         library = nullptr;
         return false;
@@ -87,7 +81,7 @@ bool Open(FontMetrics& metrics) {
         opened = OpenFile(path, index);
     }
     if (!opened) {
-        Close();
+        CloseFace();
         return false;
     }
     const FT_Size_Metrics& m = openFace->size->metrics;
@@ -97,7 +91,7 @@ bool Open(FontMetrics& metrics) {
     return true;
 }
 
-Glyph Measure(char32_t code) {
+Glyph MeasureGlyph(char32_t code) {
     Glyph g;
     const FT_UInt index = FT_Get_Char_Index(openFace, code);
     // The same hinting as Render, without the rasterising: the same advance.
@@ -107,7 +101,7 @@ Glyph Measure(char32_t code) {
     return g;
 }
 
-void Render(char32_t code, Glyph& out) {
+void RenderGlyph(char32_t code, Glyph& out) {
     out = Glyph{};
     Glyph& g = out;
     const FT_UInt index = FT_Get_Char_Index(openFace, code);
@@ -131,15 +125,15 @@ void Render(char32_t code, Glyph& out) {
         for (int y = 0; y < g.rows; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < g.width; ++x) {
-                const bool on =
-                    gray ? row[x] >= face::kInkThreshold : ((row[x >> 3] >> (7 - (x & 7))) & 1);
+                const bool on = gray ? row[x] >= GlyphSource::kInkThreshold
+                                     : ((row[x >> 3] >> (7 - (x & 7))) & 1);
                 g.coverage[static_cast<std::size_t>(y) * g.width + x] = on ? 255 : 0;
             }
         }
     }
 }
 
-void Close() {
+void CloseFace() {
     if (openFace != nullptr) {
         FT_Done_Face(openFace);
     }
@@ -150,9 +144,22 @@ void Close() {
     library = nullptr;
 }
 
-const char* MissingMessage() {
-    return "no sans-serif font found (fontconfig/FreeType); text is not drawn";
+class FreeTypeSource final : public GlyphSource {
+  public:
+    bool Open(FontMetrics& metrics) override { return OpenFace(metrics); }
+    Glyph Measure(char32_t code) override { return MeasureGlyph(code); }
+    void Render(char32_t code, Glyph& glyph) override { RenderGlyph(code, glyph); }
+    void Close() override { CloseFace(); }
+    const char* MissingMessage() override {
+        return "no sans-serif font found (fontconfig/FreeType); text is not drawn";
+    }
+};
+
+} // namespace
+
+GlyphSource& NativeGlyphs() {
+    static FreeTypeSource source;
+    return source;
 }
 
-} // namespace face
-} // namespace vantrel::gdi
+} // namespace vantrel

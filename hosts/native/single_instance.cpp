@@ -5,8 +5,7 @@
 // until the holder listens, sends it one fixed request and waits (a bounded time) for its
 // answer, so a copy that is stopped or hung, or something else at the socket's name, is told
 // from a live copy. Nothing here is reachable from the network (AF_UNIX only).
-#include "win/input_queue.h"
-#include "hosts/native/single_instance.h"
+#include "hosts/native/native_parts.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,17 +26,17 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <vantrel/notice.h>
+#include <vantrel/rendezvous.h>
 #include <vantrel/utf8.h>
 #include <vantrel/window.h>
 
+#include "hosts/native/instance_listener.h"
 #include "hosts/native/instance_place.h"
-#include "win/win_state.h"
 
 namespace vantrel::win {
 namespace {
 
-// Stand-ins for other processes' windows: a kind of their own, refused by every window call.
-constexpr auto kProxyKind = static_cast<HandleKind>(15);
 // How long a second start waits for the lock's holder to listen. A holder that never does (it
 // hangs, or cannot bind) still counts as the running copy.
 constexpr auto kFindWait = std::chrono::seconds(5);
@@ -48,13 +48,14 @@ constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
 constexpr int kBacklog = 64;
 
-struct Proxy {
+// A window another process has, as Find numbers it.
+struct Found {
     std::string path; // the socket
     std::string lock; // the name's lock file, which names its holder
 };
 
 struct Published {
-    std::uintptr_t window = 0;
+    HWND window = nullptr;
     std::string key;
     std::string path;
     std::unique_ptr<InstanceListener> listener;
@@ -68,8 +69,8 @@ struct Rendezvous {
     std::string desktop;              // empty: private to this process
     std::map<std::string, int> locks; // name -> its lock file, held by this process
     std::unique_ptr<Published> published;
-    HandleTable<Proxy> proxies{kProxyKind};
-    std::map<std::string, std::uintptr_t> proxyByPath;
+    std::vector<Found> found; // by Find's number less one
+    std::map<std::string, std::uint64_t> foundByPath;
     SecondStart secondStart;
     bool warned = false;
 
@@ -113,7 +114,7 @@ void Warn(const std::string& problem) {
     Rendezvous& r = R();
     if (!r.warned) {
         r.warned = true;
-        std::fprintf(stderr, "vantrel: running without single instance: %s\n", problem.c_str());
+        Notice("running without single instance: " + problem);
     }
 }
 
@@ -331,22 +332,18 @@ int BindListener(const std::string& path) {
     return fd;
 }
 
-HWND ProxyFor(const Names& names) {
+// The number Find gives the window at a name's socket: the same for the same socket.
+std::uint64_t NumberFor(const Names& names) {
     Rendezvous& r = R();
-    const std::string& path = names.socket;
-    auto it = r.proxyByPath.find(path);
-    if (it != r.proxyByPath.end() && r.proxies.Find(it->second) != nullptr) {
-        return AsHwnd(it->second);
+    auto it = r.foundByPath.find(names.socket);
+    if (it != r.foundByPath.end()) {
+        return it->second;
     }
-    std::uintptr_t h = r.proxies.Add(std::make_unique<Proxy>(Proxy{path, names.lock}));
-    if (h == 0) {
-        return nullptr;
-    }
-    r.proxyByPath[path] = h;
-    return AsHwnd(h);
+    r.found.push_back(Found{names.socket, names.lock});
+    const std::uint64_t number = r.found.size();
+    r.foundByPath[names.socket] = number;
+    return number;
 }
-
-} // namespace
 
 void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16string& title) {
     Rendezvous& r = R();
@@ -372,13 +369,11 @@ void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16str
     if (fd < 0) {
         return;
     }
-    Host* host = &TheHost();
-    auto listener = InstanceListener::Start(fd, geteuid(), [host] {
+    auto listener = InstanceListener::Start(fd, geteuid(), [] {
         if (!frontPending.exchange(true)) {
             HostEvent e;
             e.kind = HostEvent::Kind::BringToFront;
-            QueueInput(e);
-            host->Wake();
+            PostInput(e);
         }
     });
     if (!listener) {
@@ -387,7 +382,7 @@ void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16str
         return;
     }
     auto p = std::make_unique<Published>();
-    p->window = HandleValue(hwnd);
+    p->window = hwnd;
     p->key = names.key;
     p->path = names.socket;
     p->listener = std::move(listener);
@@ -396,7 +391,7 @@ void PublishWindow(HWND hwnd, const std::u16string& className, const std::u16str
 
 void WithdrawWindow(HWND hwnd) {
     Rendezvous& r = R();
-    if (!r.published || r.published->window != HandleValue(hwnd)) {
+    if (!r.published || r.published->window != hwnd) {
         return;
     }
     r.published->listener.reset();
@@ -408,38 +403,38 @@ void WithdrawWindow(HWND hwnd) {
     frontPending = false;
 }
 
-HWND FindPublishedWindow(const std::u16string& className, const std::u16string& title) {
+std::uint64_t FindPublishedWindow(const std::u16string& className, const std::u16string& title) {
     Names names;
     if (!NamesFor(className, title, names)) {
-        return nullptr;
+        return 0;
     }
     auto deadline = std::chrono::steady_clock::now() + kFindWait;
     for (;;) {
         switch (TakeLock(names)) {
         case Lock::Taken: // the first: no window anywhere, and none can appear until ours
         case Lock::Failed:
-            return nullptr;
+            return 0;
         case Lock::HeldElsewhere:
             break;
         }
         int fd = ConnectTo(names.socket);
         if (fd >= 0) {
             close(fd); // a connection that says nothing is dropped by the listener
-            return ProxyFor(names);
+            return NumberFor(names);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return ProxyFor(names);
+            return NumberFor(names);
         }
         std::this_thread::sleep_for(kRetryPause);
     }
 }
 
-bool BringPublishedToFront(HWND proxy) {
+bool BringPublishedToFront(std::uint64_t number) {
     Rendezvous& r = R();
-    const Proxy* p = r.proxies.Find(HandleValue(proxy));
-    if (p == nullptr) {
+    if (number == 0 || number > r.found.size()) {
         return false;
     }
+    const Found* p = &r.found[number - 1];
     SecondStart& out = r.secondStart;
     out = SecondStart();
     out.pid = HolderPid(p->lock);
@@ -485,25 +480,47 @@ void ForgetFoundNames() {
     }
 }
 
-std::string RendezvousPath(const std::u16string& className, const std::u16string& title) {
-    Names names;
-    return NamesFor(className, title, names) ? names.socket : std::string();
+void SetDesktop(const std::string& name) {
+    Rendezvous& r = R();
+    if (r.desktop != name) {
+        ForgetFoundNames();
+    }
+    r.desktop = name;
 }
 
+class SocketRendezvousImpl final : public vantrel::Rendezvous {
+  public:
+    void SetDesktop(const std::string& name) override { win::SetDesktop(name); }
+    void Publish(HWND window, const std::u16string& className,
+                 const std::u16string& title) override {
+        PublishWindow(window, className, title);
+    }
+    void Withdraw(HWND window) override { WithdrawWindow(window); }
+    std::uint64_t Find(const std::u16string& className, const std::u16string& title) override {
+        return FindPublishedWindow(className, title);
+    }
+    bool BringToFront(std::uint64_t found) override { return BringPublishedToFront(found); }
+    void TakeFrontRequest() override { win::TakeFrontRequest(); }
+    void ForgetFoundNames() override { win::ForgetFoundNames(); }
+};
+
+} // namespace
 } // namespace vantrel::win
 
 namespace vantrel {
+
+Rendezvous& SocketRendezvous() {
+    static win::SocketRendezvousImpl rendezvous;
+    return rendezvous;
+}
 
 SecondStart SecondStartOutcome() {
     return win::R().secondStart;
 }
 
-void SetDesktopName(const std::string& name) {
-    win::Rendezvous& r = win::R();
-    if (r.desktop != name) {
-        win::ForgetFoundNames();
-    }
-    r.desktop = name;
+std::string SocketRendezvousPath(const std::u16string& className, const std::u16string& title) {
+    win::Names names;
+    return win::NamesFor(className, title, names) ? names.socket : std::string();
 }
 
 } // namespace vantrel

@@ -2,8 +2,10 @@
 // drawn once with the page's canvas (fillText of the sans-serif face at the handheld's small size
 // into an offscreen canvas) and read back, its alpha cut to one bit at half coverage, for the
 // drawing layer's glyph cache: the page shows the same crisp, grey-free text as the desktop.
-// Takes the place of hosts/native/glyphs_freetype.cpp in the web target.
-#include "gdi/gdi_font.h"
+// The web entry installs it (CanvasGlyphs) as the native one installs FreeType's.
+#include "hosts/web/web_host.h"
+
+#include <vantrel/glyph_source.h>
 
 #include <emscripten.h>
 
@@ -101,19 +103,19 @@ EM_JS(void, vantrel_glyph_draw, (unsigned char* out, int threshold), {
 });
 // clang-format on
 
-namespace vantrel::gdi::face {
+namespace vantrel {
 namespace {
+
 // No glyph of an 11-pixel face is this large; a browser that says otherwise is not believed.
 constexpr int kMaxGlyphSide = 64;
 
 bool IsCharacter(char32_t code) {
     return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
-} // namespace
 
-bool Open(FontMetrics& metrics) {
+bool OpenCanvas(FontMetrics& metrics) {
     int sizes[2] = {};
-    if (vantrel_glyphs_open(kPixelSize, sizes) == 0) {
+    if (vantrel_glyphs_open(GlyphSource::kPixelSize, sizes) == 0) {
         return false;
     }
     metrics.ascent = sizes[0];
@@ -122,7 +124,7 @@ bool Open(FontMetrics& metrics) {
     return true;
 }
 
-Glyph Measure(char32_t code) {
+Glyph MeasureGlyph(char32_t code) {
     Glyph g;
     if (IsCharacter(code)) {
         const int advance = vantrel_glyph_advance(static_cast<int>(code));
@@ -131,7 +133,7 @@ Glyph Measure(char32_t code) {
     return g;
 }
 
-void Render(char32_t code, Glyph& out) {
+void RenderGlyph(char32_t code, Glyph& out) {
     out = Glyph{};
     Glyph& g = out;
     if (!IsCharacter(code)) {
@@ -146,18 +148,31 @@ void Render(char32_t code, Glyph& out) {
     g.advance = box[4] < 0 ? 0 : box[4];
     if (g.width > 0 && g.rows > 0) {
         g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
-        vantrel_glyph_draw(g.coverage.data(), static_cast<int>(kInkThreshold));
+        vantrel_glyph_draw(g.coverage.data(), static_cast<int>(GlyphSource::kInkThreshold));
     } else {
         g.width = 0;
         g.rows = 0;
     }
 }
 
-// The offscreen canvas stays with the page; there is nothing to give back.
-void Close() {}
+class CanvasSource final : public GlyphSource {
+  public:
+    bool Open(FontMetrics& metrics) override { return OpenCanvas(metrics); }
+    Glyph Measure(char32_t code) override { return MeasureGlyph(code); }
+    void Render(char32_t code, Glyph& glyph) override { RenderGlyph(code, glyph); }
+    // The offscreen canvas stays with the page; there is nothing to give back.
+    void Close() override {}
+    const char* MissingMessage() override {
+        return "the browser gives no canvas to draw text with; text is not drawn";
+    }
+};
 
-const char* MissingMessage() {
-    return "the browser gives no canvas to draw text with; text is not drawn";
+CanvasSource canvas; // constant-initialised: nothing to set up at a start
+
+} // namespace
+
+GlyphSource& CanvasGlyphs() {
+    return canvas;
 }
 
-} // namespace vantrel::gdi::face
+} // namespace vantrel

@@ -5,9 +5,10 @@
 #include <windows.h>
 
 #include <vantrel/host.h>
-#include "gdi/gdi_internal.h"
 
-#include "hosts/sdl/sdl_host.h"
+#include "gdi/gdi_internal.h"
+#include "hosts/sdl/window_model.h"
+#include "native_glyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 
 namespace vantrel::sdl {
 namespace {
+
+// Every test here draws with the native builds' face.
+[[maybe_unused]] const bool glyphs = testglyphs::ForTheBinary();
 
 struct TextCase {
     const char16_t* text;

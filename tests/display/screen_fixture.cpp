@@ -9,6 +9,7 @@
 #include "display/layout.h"
 #include "game/game_state.h"
 #include "game/shell_state.h"
+#include "hosts/native/native_parts.h"
 #include "vantrel/gdi.h"
 #include "vantrel/resources.h"
 #include "vantrel/window.h"
@@ -83,6 +84,7 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void OpenGameScreen() {
     static bool registered = false;
+    vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
     ShellState.instance = ProgramModule();
     if (!registered) {
         WNDCLASSW windowClass = {};
@@ -105,6 +107,7 @@ void OpenGameScreen() {
 void CloseGameScreen() {
     DestroyWindow(ShellState.mainWindow);
     ShellState.mainWindow = nullptr;
+    vantrel::SetGlyphSource(nullptr);
 }
 
 WindowCounts& Counts() {

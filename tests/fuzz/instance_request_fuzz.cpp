@@ -5,7 +5,7 @@
 // real listener serves at once: it asks for a raise only when one of them sent the request.
 #include "fuzz_bytes.h"
 
-#include "hosts/native/single_instance.h"
+#include "hosts/native/instance_listener.h"
 
 #include <atomic>
 #include <cstdlib>

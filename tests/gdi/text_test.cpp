@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "gdi/gdi_font.h"
+#include "native_glyphs.h"
 #include "surface_fixture.h"
 
 using gdi_test::Surface;
 
 namespace {
+
+// Every test here draws with the native builds' face.
+[[maybe_unused]] const bool glyphs = testglyphs::ForTheBinary();
 
 constexpr int kCentre = DT_CENTER | DT_VCENTER | DT_SINGLELINE; // the status row's 37
 

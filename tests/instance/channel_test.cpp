@@ -7,7 +7,8 @@
 
 #include "game/game_state.h"
 
-#include "hosts/native/single_instance.h"
+#include "hosts/native/instance_listener.h"
+#include "hosts/native/native_parts.h"
 
 #include <vantrel/window.h>
 
@@ -143,12 +144,14 @@ class ChannelTest : public ::testing::Test {
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         desktop_ = "instance-test-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        vantrel::SetRendezvous(&vantrel::SocketRendezvous());
         vantrel::SetDesktopName(desktop_);
-        path_ = vantrel::win::RendezvousPath(kClass, kTitle);
+        path_ = vantrel::SocketRendezvousPath(kClass, kTitle);
         ASSERT_FALSE(path_.empty());
     }
     void TearDown() override {
         vantrel::SetDesktopName("");
+        vantrel::SetRendezvous(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(runtime_, ignored);
     }

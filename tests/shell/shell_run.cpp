@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "shell/main_window.h"
 #include "game/shell_state.h"
+#include "hosts/native/native_parts.h"
 
 namespace shelltest {
 namespace {
@@ -154,6 +155,8 @@ int ShellRun::Run() {
     EXPECT_TRUE(host->Open(error)) << error;
     vantrel::RunSetup setup;
     setup.host = host.get();
+    setup.glyphs = &vantrel::NativeGlyphs();
+    setup.rendezvous = &vantrel::SocketRendezvous();
     setup.hooks = frameHooks;
     setup.beforeMessage = Observe;
     setup.afterMessage = ObserveDone;

@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "hosts/native/single_instance.h"
+#include "hosts/native/instance_listener.h"
+#include "hosts/native/native_parts.h"
+#include "win/instance_calls.h"
 
 using namespace wintest;
 using K = vantrel::HostEvent::Kind;
@@ -251,6 +253,7 @@ std::vector<unsigned>& ObservedKeys() {
 TEST_F(InputTest, TheHostMayKeepAKeyUnlessADialogIsUp) {
     PrivateRuntime runtime; // the host's desktop publishes the window there, and it goes after
     KeepingHost host(*host_);
+    vantrel::SetRendezvous(&vantrel::SocketRendezvous());
     vantrel::SetHost(&host);
     RegisterTestClass();
     HWND main = MakeDefaultWindow(u"Main");
@@ -284,10 +287,11 @@ TEST_F(InputTest, TheHostMayKeepAKeyUnlessADialogIsUp) {
     vantrel::win::Sys().modal.clear();
     vantrel::SetInputObserver(nullptr);
     // The host's desktop became the rendezvous's: the main window can be found there.
-    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"Main");
+    std::string path = vantrel::SocketRendezvousPath(u"TESTWND", u"Main");
     EXPECT_EQ(path.rfind(runtime.Path() + "/vantrel/", 0), 0u) << path;
     DestroyWindow(main); // withdrawn before the folder goes
     vantrel::SetDesktopName("");
+    vantrel::SetRendezvous(nullptr);
     vantrel::SetHost(host_.get());
 }
 

@@ -3,7 +3,9 @@
 // socket left by a crashed run is replaced; private desktops see nothing of each other.
 #include "win_fixture.h"
 
-#include "hosts/native/single_instance.h"
+#include "hosts/native/instance_listener.h"
+#include "hosts/native/native_parts.h"
+#include "win/instance_calls.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -74,6 +76,7 @@ class SingleInstanceTest : public WinTest {
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         desktop_ = "test-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        vantrel::SetRendezvous(&vantrel::SocketRendezvous());
         vantrel::SetDesktopName(desktop_);
         RegisterTestClass();
         // One host for the whole test, as for a program: the listener hands requests to it, and
@@ -84,6 +87,7 @@ class SingleInstanceTest : public WinTest {
     void TearDown() override {
         WinTest::TearDown();
         vantrel::SetDesktopName("");
+        vantrel::SetRendezvous(nullptr);
         if (savedRuntime_) {
             setenv("XDG_RUNTIME_DIR", savedRuntime_->c_str(), 1);
         } else {
@@ -159,7 +163,7 @@ TEST_F(SingleInstanceTest, ASecondProcessFindsTheWindowAndBringsItToTheFront) {
 TEST_F(SingleInstanceTest, OnlyTheExactRequestCounts) {
     HWND first = MakeDefaultWindow(u"First");
     ASSERT_NE(first, nullptr);
-    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"First");
+    std::string path = vantrel::SocketRendezvousPath(u"TESTWND", u"First");
     ASSERT_FALSE(path.empty());
     const std::string request = vantrel::win::kBringToFrontRequest;
     std::string wrongCase = request;
@@ -206,7 +210,7 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     }
     HWND first = MakeDefaultWindow(u"First");
     ASSERT_NE(first, nullptr);
-    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"First");
+    std::string path = vantrel::SocketRendezvousPath(u"TESTWND", u"First");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -238,7 +242,7 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     const char* tmpl = opened.c_str();
     setenv("XDG_RUNTIME_DIR", tmpl, 1);
     HWND open = MakeDefaultWindow(u"Open");
-    std::string openPath = vantrel::win::RendezvousPath(u"TESTWND", u"Open");
+    std::string openPath = vantrel::SocketRendezvousPath(u"TESTWND", u"Open");
     ASSERT_EQ(openPath.rfind(tmpl, 0), 0u);
     chmod(runtime_.c_str(), 0711);
     chmod(tmpl, 0711);
@@ -274,7 +278,7 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
 }
 
 TEST_F(SingleInstanceTest, AStaleSocketFromACrashedRunIsReplaced) {
-    std::string path = vantrel::win::RendezvousPath(u"TESTWND", u"First");
+    std::string path = vantrel::SocketRendezvousPath(u"TESTWND", u"First");
     ASSERT_FALSE(path.empty());
     // A socket file nobody listens on, as a killed process leaves it.
     unlink(path.c_str());
@@ -335,7 +339,7 @@ TEST_F(SingleInstanceTest, PrivateAndOtherDesktopsSeeNothing) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    int live = Connect(vantrel::win::RendezvousPath(u"TESTWND", u"First"));
+    int live = Connect(vantrel::SocketRendezvousPath(u"TESTWND", u"First"));
     EXPECT_GE(live, 0);
     close(live);
     // A forged stand-in brings nothing forward.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host_events.h"
+#include "hosts/native/native_parts.h"
 #include "vantrel/host.h"
 #include "vantrel/resources.h"
 #include "vantrel/window.h"
@@ -84,9 +85,11 @@ class WinTest : public ::testing::Test {
             return false;
         });
         vantrel::SetHost(host_.get());
+        vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
     }
     void TearDown() override {
         vantrel::ResetWindowSystem();
+        vantrel::SetGlyphSource(nullptr);
         vantrel::SetHost(nullptr);
         Hook() = nullptr;
     }

@@ -1,5 +1,6 @@
 // drawcheck_ours.cpp: the drawing check over our platform (the Linux targets): the memory host
-// with no input, the embedded resources, and the back buffer read through ReadDcPixels.
+// with no input, the native builds' glyphs, the embedded resources, and the back buffer read
+// through ReadDcPixels.
 #include "drawcheck_surface.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "game/shell_state.h"
+#include "hosts/native/native_parts.h"
 #include "vantrel/gdi.h"
 #include "vantrel/host.h"
 #include "vantrel/resources.h"
@@ -24,6 +26,7 @@ bool StartModule(HINSTANCE& instance) {
         return false;
     }
     vantrel::SetHost(host);
+    vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
     instance = vantrel::ProgramModule();
     return instance != nullptr;
 }

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "gdi/gdi_font.h"
+#include "hosts/native/native_parts.h"
 
 int main() {
+    vantrel::SetGlyphSource(&vantrel::NativeGlyphs());
     if (!vantrel::gdi::FontReady()) {
         std::fprintf(stderr, "mono_glyphs: no face\n");
         return 1;

@@ -9,6 +9,7 @@
 #include "display/full_repaint.h"
 #include "game/frame_hooks.h"
 #include "game/game_state.h"
+#include "hosts/native/native_parts.h"
 #include "shell/main_window.h"
 
 #include <vantrel/crt.h>
@@ -214,6 +215,8 @@ Figures RunWatchedGame(HostFeed feed, std::uint32_t seed, const Failure& fail, H
     std::unique_ptr<Host> host = MakeHeadlessHost(std::move(feed));
     RunSetup setup;
     setup.host = host.get();
+    setup.glyphs = &NativeGlyphs();
+    setup.rendezvous = &SocketRendezvous();
     setup.hooks = FrameHooks{CheckedShowFrame, CheckedShowFullFrame};
     setup.beforeMessage = BeforeMessage;
     setup.afterMessage = AfterMessage;

@@ -1,5 +1,5 @@
 // vantrel/host.h: what the window system asks of a host (a desktop window, memory alone, a
-// browser page; each target builds its own beside the memory host, cmake/targets/). The message
+// browser page; each target builds its own beside the memory host, hosts/). The message
 // queue, the windows and the drawing live once, above the hosts; a host only shows the screen's
 // pixels, reports input and keeps time. Hosts implement this interface; the window system alone
 // calls it.

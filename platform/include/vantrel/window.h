@@ -2,9 +2,10 @@
 // and tests: the composed screen, the frame count, message and input observers, the desktop
 // name for the single-instance rendezvous. Game code never includes it.
 //
-// The entry, before AppMain: make a host (MakeHeadlessHost or CreateHost, vantrel/host.h), Open
-// it, SetHost it, and for a shared headless desktop SetDesktopName. A scripted runner turns its
-// lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
+// The entry, before AppMain: make a host (MakeHeadlessHost, vantrel/host.h, or the target's own),
+// Open it, install it (SetHost) with a glyph source and a rendezvous (vantrel/glyph_source.h,
+// vantrel/rendezvous.h), and for a shared headless desktop SetDesktopName. A scripted runner turns
+// its lines into host events (pen input at screen pixels, keys, Close, or a message posted to the
 // main window), fed one at a time, each only when the window system asks for input (the queue
 // empty and no repaint pending). A point in the main window's client pixels becomes a screen
 // point through ClientToScreen, and a tap on the Done button goes to DoneButtonPoint(). A posted
@@ -70,27 +71,11 @@ std::size_t LiveWindows();
 // menu bar, popup or dialog). Null when there is none.
 HWND MainWindow();
 
-// The desktop the single-instance rendezvous is shared on. Headless runs are private to their
-// process unless the entry names one (the runner's --desktop NAME); a host that names its own
-// (the SDL host: its display) sets it as SetHost installs it. Call before AppMain.
+// The desktop the installed single-instance rendezvous is shared on (nothing while none is).
+// Headless runs are private to their process unless the entry names one (the runner's --desktop
+// NAME, which the program hands its rendezvous itself); a host that names its own (the SDL host:
+// its display) sets it as SetHost installs it. Call before AppMain.
 void SetDesktopName(const std::string& name);
-
-// How this process's start went when another copy already held its window's name on the shared
-// desktop (FindWindowW found it there and SetForegroundWindow asked it to come forward): for the
-// entry's exit code and its one line on stderr.
-struct SecondStart {
-    enum class Outcome {
-        None, // no other copy was asked: this process made its window, or its desktop is private
-        Answered, // the running copy heard the request and brings its window forward
-        NoAnswer, // it could not be reached, or did not answer in time (stopped, hung)
-        NotACopy, // what holds the name answers as no copy does (junk, a file that is no socket)
-    };
-    Outcome outcome = Outcome::None;
-    int pid = 0; // the running copy's process, 0 when not known
-    std::string
-        problem; // for NoAnswer and NotACopy, e.g. "the running copy (pid 7) does not answer"
-};
-SecondStart SecondStartOutcome();
 
 // When the host reports that no input will ever come again (a headless feed run dry),
 // GetMessageW posts WM_CLOSE to the main window once; should the program still not end, the next

@@ -1,6 +1,7 @@
 // gdi_glyph_cache.cpp: the face is opened on first use, each glyph measured once when text is
 // laid out and rasterised once when it is first drawn, whichever source renders it, so a label
 // costs lookups only after its first frame and text that is only measured is never rasterised.
+// Between the drawing layer's text and the glyph source installed (vantrel/glyph_source.h).
 #include "gdi/gdi_font.h"
 
 #include <vantrel/notice.h>
@@ -28,17 +29,20 @@ CacheState& State() {
     return state;
 }
 
+// Apart from the cache, so that installing a source costs no set-up of the cache.
+GlyphSource* source = nullptr;
+
 } // namespace
 
 bool FontReady() {
     CacheState& s = State();
     if (!s.tried) {
         s.tried = true;
-        s.ready = !s.forbidden && face::Open(s.metrics);
+        s.ready = !s.forbidden && source != nullptr && source->Open(s.metrics);
     }
     if (!s.ready && !s.told) {
         s.told = true;
-        Notice(face::MissingMessage());
+        Notice(source != nullptr ? source->MissingMessage() : "no glyph source; text is not drawn");
     }
     return s.ready;
 }
@@ -57,7 +61,7 @@ std::unique_ptr<Glyph>& Slot(char32_t code) {
 const Glyph& GlyphFor(char32_t code) {
     std::unique_ptr<Glyph>& slot = Slot(code);
     if (!slot) {
-        slot = std::make_unique<Glyph>(face::Measure(code));
+        slot = std::make_unique<Glyph>(source->Measure(code));
     }
     return *slot;
 }
@@ -68,7 +72,7 @@ const Glyph& InkFor(char32_t code) {
         slot = std::make_unique<Glyph>();
     }
     if (!slot->inked) {
-        face::Render(code, *slot);
+        source->Render(code, *slot);
         slot->inked = true;
         ++State().inked;
     }
@@ -87,7 +91,7 @@ void ResetFontForTesting(bool withoutFont) {
     }
     s.others.clear();
     if (s.ready) {
-        face::Close();
+        source->Close();
     }
     s.tried = false;
     s.ready = false;
@@ -97,3 +101,19 @@ void ResetFontForTesting(bool withoutFont) {
 }
 
 } // namespace vantrel::gdi
+
+namespace vantrel {
+
+void SetGlyphSource(GlyphSource* next) {
+    if (next == gdi::source) {
+        return;
+    }
+    gdi::ResetFontForTesting(gdi::State().forbidden);
+    gdi::source = next;
+}
+
+GlyphSource* CurrentGlyphSource() {
+    return gdi::source;
+}
+
+} // namespace vantrel

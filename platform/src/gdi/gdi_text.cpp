@@ -132,7 +132,7 @@ void DrawGlyph(Dc& dc, const Glyph& g, long long penX, long long baseline, const
         for (long long x = x0; x < x1; ++x) {
             // One bit: ink is the text colour and the rest is left as it is (the opaque
             // background already laid down, or what was there), never a grey between.
-            if (cov[x - gx] >= face::kInkThreshold) {
+            if (cov[x - gx] >= GlyphSource::kInkThreshold) {
                 if (dc.asideParts.count == 0) {
                     row[x + dc.origin.x] = fg;
                 } else {

@@ -4,8 +4,8 @@
 // queue and the menu bar's popup.
 #include <windows.h>
 
-#include "hosts/native/single_instance.h"
 #include "win/input_queue.h"
+#include "win/instance_calls.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {

@@ -10,7 +10,7 @@
 #include "gdi/gdi_internal.h"
 #include "res/res_internal.h"
 #include "win/input_queue.h"
-#include "hosts/native/single_instance.h"
+#include "win/instance_calls.h"
 #include "win/win_state.h"
 
 namespace vantrel::win {
