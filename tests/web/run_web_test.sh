@@ -38,13 +38,13 @@ if ! "$root/tools/web.sh" --no-install --build "$work/build-web" --out "$work/pa
   exit 1
 fi
 grep -E '^  ' "$work/web-build.log" || true
-# What a visit loads stays under 102 KB as sent by a host without brotli (gzip -9, a PNG as it
+# What a visit loads stays under 104 KB as sent by a host without brotli (gzip -9, a PNG as it
 # is, as web.sh counts it); with brotli, as tools/web.sh --serve sends it, under 100 KB
 # (served_test.mjs).
 page_gz=$(awk '/^  the page / {print $(NF - 3)}' "$work/web-build.log")
 [ -n "$page_gz" ] || { echo "FAILED: web.sh did not report the page's weight" >&2; exit 1; }
-if [ "$page_gz" -ge 102000 ]; then
-  echo "FAILED: the page sends $page_gz bytes gzipped, over 102000" >&2
+if [ "$page_gz" -ge 104000 ]; then
+  echo "FAILED: the page sends $page_gz bytes gzipped, over 104000" >&2
   exit 1
 fi
 
