@@ -5,19 +5,19 @@
 # Debian packages it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
-tools/deps.sh "${TEST_PACKAGES[@]}" clang
+source tools/lib/args.sh
+usage() { echo "usage: compilers.sh [Debug|Release|RelWithDebInfo|MinSizeRel...]" >&2; }
 types=("$@")
 [ ${#types[@]} -gt 0 ] || types=(Release)
 for type in "${types[@]}"; do
   case "$type" in
     Debug | Release | RelWithDebInfo | MinSizeRel) ;;
-    *)
-      echo "compilers.sh: unknown build type '$type'" >&2
-      exit 2
-      ;;
+    -h | --help) usage; exit 0 ;;
+    *) unknown_argument "$type" ;;
   esac
 done
+source tools/lib/packages.sh
+tools/lib/deps.sh "${TEST_PACKAGES[@]}" clang
 
 mkdir -p build-cc
 failed=()

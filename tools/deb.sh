@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-source tools/packages.sh
-tools/deps.sh "${DEB_PACKAGES[@]}"
+source tools/lib/packages.sh
+tools/lib/deps.sh "${DEB_PACKAGES[@]}"
 
 work=$root/build-deb
 out=$root/out/deb

@@ -10,11 +10,11 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "deb_test: SKIPPED: installing a package needs root"
   exit 0
 fi
-source tools/packages.sh
+source tools/lib/packages.sh
 fail_prefix="deb_test: FAIL: "
 source tools/lib/work.sh
 source tools/lib/display.sh
-tools/deps.sh "${DEB_PACKAGES[@]}" xvfb xdotool x11-utils imagemagick
+tools/lib/deps.sh "${DEB_PACKAGES[@]}" xvfb xdotool x11-utils imagemagick
 if dpkg-query -W -f='${Status}' vantrel 2>/dev/null | grep -q "installed"; then
   echo "deb_test: a vantrel package is installed already; remove it first" >&2
   exit 1

@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-source tools/packages.sh
-tools/deps.sh "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev
+source tools/lib/packages.sh
+tools/lib/deps.sh "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTREL_FUZZ=ON -DVANTREL_BENCH=OFF -DVANTREL_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON \
   >/dev/null

@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
+source tools/lib/work.sh
 cmake --build "$build" --target vantrel >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work_folder
 printf 'seed 2026\n' >"$work/events.txt"
 "$build/app/vantrel" --headless --events "$work/events.txt" --frames "$work/frames"
 convert "$work/frames/000001.png" -filter point -resize 200% docs/board.png

@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 moves=${1:-400}
-source tools/packages.sh
-tools/deps.sh "${BUILD_PACKAGES[@]}" valgrind
+source tools/lib/packages.sh
+tools/lib/deps.sh "${BUILD_PACKAGES[@]}" valgrind
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vantrel

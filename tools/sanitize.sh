@@ -3,8 +3,8 @@
 # build-asan and runs the whole test suite there. Installs the Debian packages it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
-tools/deps.sh "${TEST_PACKAGES[@]}"
+source tools/lib/packages.sh
+tools/lib/deps.sh "${TEST_PACKAGES[@]}"
 build=${ASAN_BUILD_DIR:-build-asan}
 # The Windows build, the page and the Wine checks run no code the sanitizers watch; they are left
 # to the plain run.

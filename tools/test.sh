@@ -7,11 +7,11 @@
 # the Debian packages it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
-tools/deps.sh "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev valgrind
+source tools/lib/packages.sh
+tools/lib/deps.sh "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev valgrind
 build=${BUILD_DIR:-build}
 # Forces the suites on whatever an earlier configure (play.sh's, a plain cmake) stored in $build.
-tools/configure.sh test "$build"
+tools/lib/configure.sh test "$build"
 cmake --build "$build" -j "$(nproc)"
 # Every step runs, whatever the one before it did; the summary at the end says what each did and
 # what it left out (a step or a test skipped, with the reason), and the exit is 1 if one failed.

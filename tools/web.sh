@@ -37,8 +37,8 @@ while [ $# -gt 0 ]; do
 done
 
 if [ "$install" -eq 1 ]; then
-  source "$root/tools/packages.sh"
-  "$root/tools/deps.sh" "${WEB_PACKAGES[@]}"
+  source "$root/tools/lib/packages.sh"
+  "$root/tools/lib/deps.sh" "${WEB_PACKAGES[@]}"
 fi
 
 # Debian's emscripten finds its JavaScript tools only through NODE_PATH.

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-tools/configure.sh test "$build" >/dev/null
+tools/lib/configure.sh test "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 exec bash tests/wine/tracecheck.sh "$build/app/vantrel" \
   "$build/windows/tools/winrunner/vantrel_winrunner.exe" tests/wine "${1:-30}" "${2:-40}" "${3:-1}"

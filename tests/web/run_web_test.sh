@@ -16,10 +16,11 @@ skip() {
   echo "SKIPPED: $*" >&2
   exit 77
 }
-command -v emcc >/dev/null || skip "no emcc: install Debian's emscripten package"
-command -v node >/dev/null || skip "no node: install Debian's nodejs package"
-command -v npm >/dev/null || skip "no npm: install Debian's npm package"
-command -v brotli >/dev/null || skip "no brotli: install Debian's brotli package"
+source "$root/tools/lib/work.sh" # needs
+needs emscripten emcc
+needs nodejs node
+needs npm npm
+needs brotli brotli
 browser=$(command -v chromium || command -v chromium-browser || true)
 [ -n "$browser" ] || skip "no chromium on PATH: install Debian's chromium package"
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 mode=${1:?usage: configure.sh play|test BUILD_DIR}
 build=${2:?usage: configure.sh play|test BUILD_DIR}
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 common=(-S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZE=OFF
   -DVANTREL_FUZZ=OFF)
