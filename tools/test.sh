@@ -17,13 +17,13 @@ cmake --build "$build" -j "$(nproc)"
 # what it left out (a step or a test skipped, with the reason), and the exit is 1 if one failed.
 source tools/lib/steps.sh
 # A run that finds no test is a failure, not a pass.
-STEP_CTEST_LOG[suite]=$build/Testing/Temporary/LastTest.log
+STEP_CTEST_LOG["suite"]=$build/Testing/Temporary/LastTest.log
 step suite ctest --no-tests=error --test-dir "$build" --output-on-failure -j "$(nproc)" \
   --timeout 300
 step compilers tools/compilers.sh
 step package tools/deb_test.sh
 step fuzz tools/fuzz.sh 20
 step memcheck env BUILD_DIR="$build" tools/memcheck.sh
-STEP_CTEST_LOG[sanitizers]=${ASAN_BUILD_DIR:-build-asan}/Testing/Temporary/LastTest.log
+STEP_CTEST_LOG["sanitizers"]=${ASAN_BUILD_DIR:-build-asan}/Testing/Temporary/LastTest.log
 step sanitizers tools/sanitize.sh
 steps_report

@@ -10,6 +10,8 @@ steps_logs=$(mktemp -d)
 trap 'rm -rf "$steps_logs"' EXIT
 # STEP_CTEST_LOG[NAME]: the LastTest.log of the ctest run of step NAME, for the skipped tests'
 # reasons.
+declare -A STEP_CTEST_LOG=()
+
 # step NAME COMMAND...: runs COMMAND, its output shown and kept. A step that
 # says "SKIPPED: REASON" (and nothing failed) counts as skipped. Never ends the script.
 step() {
