@@ -4,6 +4,7 @@
 #               canvas's glyphs, no rendezvous: a page is a desktop of its own; the page itself
 #               in hosts/web/page/ with its manifest and offline worker)
 #   entry:      entries/web/main.cpp
+add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/keys ${CMAKE_BINARY_DIR}/hosts/keys)
 add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/web ${CMAKE_BINARY_DIR}/hosts/web)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app) # the run scope alone

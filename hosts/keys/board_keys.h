@@ -1,4 +1,4 @@
-// board_keys.h: play without a pointer, for the hosts with keys (the desktop window):
+// board_keys.h: play without a pointer, for the hosts with keys (the desktop window, the page):
 // the focus cell a host keeps over the board, and the board's keys as the stylus events they
 // stand for, so the game's own pen handlers do everything. Plain logic over HostEvent; calls
 // nothing.

@@ -9,6 +9,8 @@
 #include <vantrel/host.h>
 #include <vantrel/utf8.h>
 
+#include "hosts/keys/board_keys.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -29,6 +31,8 @@ void vantrel_web_set_title(const char* utf8);
 void vantrel_web_set_icon(int width, int height, const std::uint8_t* rgba);
 // 1 with the seed written, 0 when the address has none, -1 when it has a bad one.
 int vantrel_web_seed(std::uint32_t* seed);
+// The focus ring over the canvas on the screen cell at (left, top), or none.
+void vantrel_web_ring(int shown, int left, int top);
 void vantrel_web_ended(int exitCode);
 }
 
@@ -41,8 +45,17 @@ constexpr int kMaxIconSide = 256;
 // The input's kinds, as web_host.js sends them.
 enum WebKind { kWebPenDown = 1, kWebPenMove, kWebPenUp, kWebKeyDown, kWebKeyUp, kWebClose };
 
+class WebHost;
+WebHost* theHost = nullptr; // the page's one host, for its input callbacks
+
 class WebHost final : public Host {
   public:
+    ~WebHost() override {
+        if (theHost == this) {
+            theHost = nullptr;
+        }
+    }
+
     WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0xFF) {}
 
     bool Open(std::string& error) override {
@@ -139,7 +152,31 @@ class WebHost final : public Host {
     // sleeps in vantrel_web_wait, which the page then ends.
     void Wake() override { woken_ = true; }
 
+    // The board's keys (hosts/keys): the focus moves, taps and drags; the ring is the page's.
+    bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) override {
+        const FocusRing before = board_.Ring();
+        const bool kept = board_.Take(key, scene, standIns);
+        ShowRing(before);
+        return kept;
+    }
+
+    // The page's pointer, as it comes: the ring hides.
+    void Pointer(const HostEvent& pen) {
+        const FocusRing before = board_.Ring();
+        board_.Pointer(pen);
+        ShowRing(before);
+    }
+
   private:
+    void ShowRing(const FocusRing& before) {
+        const FocusRing& now = board_.Ring();
+        if (!(now == before)) {
+            const RingCell cell = CellOf(now);
+            vantrel_web_ring(now.shown ? 1 : 0, cell.left, cell.top);
+        }
+    }
+
+    BoardKeys board_;
     std::vector<std::uint8_t> rgba_;
     bool woken_ = false;
     bool presented_ = false; // a picture is on the canvas
@@ -180,6 +217,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantrel_web_input(int kind, int x, int y, i
     event.control = control != 0;
     event.shift = shift != 0;
     event.alt = alt != 0;
+    if (theHost != nullptr && kind != kWebKeyDown && kind != kWebKeyUp) {
+        theHost->Pointer(event);
+    }
     PostInput(event);
 }
 
@@ -211,6 +251,7 @@ std::unique_ptr<Host> CreateWebHost(std::string& error) {
     if (!host->Open(error)) {
         return nullptr;
     }
+    theHost = host.get();
     return host;
 }
 

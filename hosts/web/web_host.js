@@ -19,6 +19,11 @@ var LibraryVantrelWeb = {
         pen: null,     // the pointer of the stroke in progress
         ended: false,
         firstPictureMs: -1,
+        ring: null,      // the focus ring's overlay, once made, and the cell it is on
+        ringCell: null,
+        pads: {},        // the game controllers seen, by index: what each holds down
+        padsConnected: false,
+        padTimer: null,
         presents: 0,
         lastPresentMs: -1,
         refreshMs: 1000 / 60, // the display's refresh period, as its animation frames come
@@ -143,6 +148,121 @@ var LibraryVantrelWeb = {
                              event.altKey ? 1 : 0]);
         },
 
+        // The focus ring of the board's keys: an overlay the size of the canvas (the screen's
+        // 240 x 322 pixels, whatever its scale), so the ring is two screen pixels wide, in dashes
+        // two long, white beside black, as the desktop draws it. The canvas is never drawn on.
+        showRing: function(shown, left, top) {
+            var w = VantrelWeb;
+            if (w.ring === null) {
+                if (!shown) {
+                    return;
+                }
+                // Outer and inner band, each white and black dashes in turn, out of step.
+                var band = function(at, side, colour, offset) {
+                    return '<rect x="' + at + '" y="' + at + '" width="' + side + '" height="' +
+                           side + '" stroke="' + colour + '" stroke-dashoffset="' + offset + '"/>';
+                };
+                var holder = document.createElement('div');
+                holder.innerHTML = '<svg id="focus-ring" viewBox="0 0 ' + w.width + ' ' +
+                    w.height + '" preserveAspectRatio="none" aria-hidden="true" style="position:' +
+                    'fixed;pointer-events:none;shape-rendering:crispEdges"><g fill="none" ' +
+                    'stroke-width="1" stroke-dasharray="2 2">' + band(0.5, 29, '#fff', 0) +
+                    band(0.5, 29, '#000', 2) + band(1.5, 27, '#fff', 2) +
+                    band(1.5, 27, '#000', 0) + '</g></svg>';
+                var svg = holder.firstChild;
+                document.body.appendChild(svg);
+                w.ring = svg;
+                window.addEventListener('resize', w.placeRing);
+                if (window.visualViewport) {
+                    window.visualViewport.addEventListener('resize', w.placeRing);
+                }
+            }
+            w.ringCell = shown ? {x: left, y: top} : null;
+            w.ring.firstChild.setAttribute('transform', 'translate(' + left + ' ' + top + ')');
+            w.placeRing();
+        },
+
+        // Over the canvas wherever the page has fitted it (read after its own resize handler).
+        placeRing: function() {
+            var w = VantrelWeb;
+            if (w.ring !== null) {
+                var box = w.canvas.getBoundingClientRect();
+                var s = w.ring.style;
+                s.left = box.left + 'px';
+                s.top = box.top + 'px';
+                s.width = box.width + 'px';
+                s.height = box.height + 'px';
+                s.display = w.ringCell === null || w.ended ? 'none' : 'block';
+            }
+        },
+
+        // The game controllers through the Gamepad API, as keys: the d-pad and the left stick
+        // are the arrows, A (button 0) Return, B (1) Escape, Start (9) F10, and a shoulder button
+        // held (4, 5) makes the arrows Shift's. The API has no events for buttons, so it is read
+        // on every frame the page draws and every wait of the program; while the program waits
+        // idle with a controller connected, ten times a second, and never with none.
+        pollPads: function() {
+            var w = VantrelWeb;
+            var list = (!w.ended && navigator.getGamepads && navigator.getGamepads()) || [];
+            var seen = {};
+            for (var i = 0; i < list.length; ++i) {
+                var pad = list[i];
+                if (pad && pad.connected) {
+                    seen[pad.index] = 1;
+                    var state = w.pads[pad.index] || (w.pads[pad.index] = {held: {}, x: 0, y: 0});
+                    var on = function(b) {
+                        return b < pad.buttons.length && pad.buttons[b].pressed;
+                    };
+                    // A stick's way: past half way it presses, under a quarter it lets go.
+                    var lean = function(v, was) {
+                        return v <= -0.5 ? -1 : v >= 0.5 ? 1 : Math.abs(v) < 0.25 ? 0 : was;
+                    };
+                    state.x = lean(pad.axes[0] || 0, state.x);
+                    state.y = lean(pad.axes[1] || 0, state.y);
+                    w.padKeys(state, {13: on(0), 27: on(1), 121: on(9),
+                                      38: on(12) || state.y < 0, 40: on(13) || state.y > 0,
+                                      37: on(14) || state.x < 0, 39: on(15) || state.x > 0},
+                              on(4) || on(5));
+                }
+            }
+            for (var index in w.pads) {
+                if (!seen[index]) {
+                    w.padKeys(w.pads[index], {}, false); // unplugged: it lets go of all
+                    delete w.pads[index];
+                }
+            }
+        },
+
+        // Presses and lets go of the keys whose state changed, as the page's keys would.
+        padKeys: function(state, want, shift) {
+            for (var key in state.held) {
+                want[key] = want[key] || false;
+            }
+            for (key in want) {
+                if (!!state.held[key] !== want[key]) {
+                    state.held[key] = want[key];
+                    if (!want[key]) {
+                        delete state.held[key];
+                    }
+                    VantrelWeb.push([want[key] ? VantrelWeb.KEY_DOWN : VantrelWeb.KEY_UP, 0, 0,
+                                     Number(key), 0, shift ? 1 : 0, 0]);
+                }
+            }
+        },
+
+        // The idle reading: only while the program waits for input with a controller there and
+        // the page visible; any wake of the program ends it (its waits read the pads themselves).
+        idlePads: function() {
+            var w = VantrelWeb;
+            clearTimeout(w.padTimer);
+            if (w.idle && w.padsConnected && !w.ended && !document.hidden) {
+                w.padTimer = setTimeout(function() {
+                    w.pollPads();
+                    w.idlePads();
+                }, 100);
+            }
+        },
+
         // The page going away closes the game as the system's close does, ahead of any input
         // still queued; a page the browser keeps to show again (persisted) goes on as it was.
         onPageHide: function(event) {
@@ -183,6 +303,17 @@ var LibraryVantrelWeb = {
         canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
         window.addEventListener('keydown', function(event) { w.onKey(true, event); });
         window.addEventListener('keyup', function(event) { w.onKey(false, event); });
+        var padsChanged = function() {
+            var list = navigator.getGamepads ? (navigator.getGamepads() || []) : [];
+            w.padsConnected = Array.prototype.some.call(list, function(p) {
+                return p && p.connected;
+            });
+            w.pollPads();
+            w.idlePads();
+        };
+        window.addEventListener('gamepadconnected', padsChanged);
+        window.addEventListener('gamepaddisconnected', padsChanged);
+        document.addEventListener('visibilitychange', function() { w.idlePads(); });
         window.addEventListener('pagehide', w.onPageHide);
         // For tests and tools: whether the program has caught up with its input.
         Module['vantrelStatus'] = function() {
@@ -193,7 +324,7 @@ var LibraryVantrelWeb = {
             return {idle: w.idle, queued: _vantrel_web_backlog(0), ended: w.ended,
                     presents: w.presents, lastPresentMs: w.lastPresentMs, unreleased: unreleased,
                     maxQueued: _vantrel_web_backlog(3), strokes: _vantrel_web_backlog(4),
-                    maxStrokes: _vantrel_web_backlog(5)};
+                    maxStrokes: _vantrel_web_backlog(5), ring: w.ringCell};
         };
         return 1;
     },
@@ -206,6 +337,10 @@ var LibraryVantrelWeb = {
             VantrelWeb.idle = ms < 0;
             if (ms >= 0) {
                 waiting.timer = safeSetTimeout(function() { VantrelWeb.resume(waiting); }, ms);
+            }
+            if (VantrelWeb.padsConnected) {
+                VantrelWeb.pollPads();
+                VantrelWeb.idlePads();
             }
         });
     },
@@ -250,6 +385,9 @@ var LibraryVantrelWeb = {
             return;
         }
         ++w.presents;
+        if (w.padsConnected) {
+            w.pollPads(); // read on the frames drawn anyway, unchanged ones too
+        }
         if (right <= left || bottom <= top) {
             return; // a frame that changed nothing
         }
@@ -262,6 +400,11 @@ var LibraryVantrelWeb = {
             w.firstPictureMs = performance.now();
             w.announce('vantrel:firstpicture', {ms: w.firstPictureMs});
         }
+    },
+
+    vantrel_web_ring__deps: ['$VantrelWeb'],
+    vantrel_web_ring: function(shown, left, top) {
+        VantrelWeb.showRing(shown !== 0, left, top);
     },
 
     vantrel_web_set_title: function(text) {
@@ -316,6 +459,8 @@ var LibraryVantrelWeb = {
         var w = VantrelWeb;
         w.ended = true;
         w.pen = null;
+        w.placeRing();
+        w.idlePads();
         w.announce('vantrel:ended', {exitCode: exitCode});
     }
 };

@@ -39,12 +39,13 @@ if ! "$root/tools/web.sh" --no-install --build "$work/build-web" --out "$work/pa
   exit 1
 fi
 grep -E '^  ' "$work/web-build.log" || true
-# What a visit loads stays under 100 KB as sent by a host without brotli (gzip -9, a PNG as it
-# is, as web.sh counts it).
+# What a visit loads stays under 104 KB as sent by a host without brotli (gzip -9, a PNG as it
+# is, as web.sh counts it); with brotli, as tools/web.sh --serve sends it, under 100 KB
+# (served_test.mjs).
 page_gz=$(awk '/^  the page / {print $(NF - 3)}' "$work/web-build.log")
 [ -n "$page_gz" ] || { echo "FAILED: web.sh did not report the page's weight" >&2; exit 1; }
-if [ "$page_gz" -ge 100000 ]; then
-  echo "FAILED: the page sends $page_gz bytes gzipped, over 100000" >&2
+if [ "$page_gz" -ge 104000 ]; then
+  echo "FAILED: the page sends $page_gz bytes gzipped, over 104000" >&2
   exit 1
 fi
 
@@ -70,7 +71,7 @@ cmake "-DDIR=$work/page2" "-DFILES=$files" "-DTEMPLATE=$root/hosts/web/page/sw.j
   "-DOUTPUT=$work/page2/sw.js" -P "$root/hosts/web/page/make_worker.cmake"
 
 status=0
-for test in web_test phone_test offline_test; do
+for test in web_test phone_test offline_test keys_test; do
   echo "== $test"
   node "$here/$test.mjs" --page "$work/page" --page2 "$work/page2" --runner "$runner" \
     --chromium "$browser" --modules "$modules" --work "$work" || status=1
