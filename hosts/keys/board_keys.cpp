@@ -12,15 +12,15 @@ void Pen(StandIns& standIns, HostEvent::Kind kind, int column, int row) {
 
 // The step an arrow takes; false for any other key.
 bool StepOf(unsigned key, int& dx, int& dy) {
-    dx = key == kVkLeft ? -1 : (key == kVkRight ? 1 : 0);
-    dy = key == kVkUp ? -1 : (key == kVkDown ? 1 : 0);
+    dx = key == VK_LEFT ? -1 : (key == VK_RIGHT ? 1 : 0);
+    dy = key == VK_UP ? -1 : (key == VK_DOWN ? 1 : 0);
     return dx != 0 || dy != 0;
 }
 
 bool IsBoardKey(unsigned key) {
     int dx = 0;
     int dy = 0;
-    return key == kVkReturn || key == kVkSpace || StepOf(key, dx, dy);
+    return key == VK_RETURN || key == VK_SPACE || StepOf(key, dx, dy);
 }
 
 } // namespace

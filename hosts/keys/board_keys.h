@@ -19,16 +19,6 @@ inline constexpr int kBoardCellPixels = 30;
 inline constexpr int kBoardLeft = 0;
 inline constexpr int kBoardTop = kBarHeight;
 
-// The platform's virtual keys the board answers to.
-inline constexpr unsigned kVkReturn = 0x0D;
-inline constexpr unsigned kVkEscape = 0x1B;
-inline constexpr unsigned kVkSpace = 0x20;
-inline constexpr unsigned kVkLeft = 0x25;
-inline constexpr unsigned kVkUp = 0x26;
-inline constexpr unsigned kVkRight = 0x27;
-inline constexpr unsigned kVkDown = 0x28;
-inline constexpr unsigned kVkF10 = 0x79;
-
 // The focus cell and whether its ring shows. The ring lies on the cell's own edge: its outer
 // screen pixel light, its inner one dark, so it shows on every gem and on an inverted one.
 struct FocusRing {

@@ -626,7 +626,7 @@ class SdlHost final : public Host {
     // Escape leaves full screen unless a dialog or the menu is up to take it (it cancels the
     // dialog, closes the menu); the board's keys move the focus, tap and drag (hosts/keys).
     bool KeepsKey(const HostEvent& key, const KeyScene& scene, StandIns& standIns) override {
-        if (key.virtualKey == kVkEscape && !scene.menuOpen &&
+        if (key.virtualKey == VK_ESCAPE && !scene.menuOpen &&
             state_.TakeEscape(key.kind == HostEvent::Kind::KeyDown, scene.dialogUp)) {
             return true;
         }

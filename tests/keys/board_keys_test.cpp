@@ -82,14 +82,14 @@ std::string PenLine(const HostEvent& e) {
     return std::string(what) + " " + std::to_string(e.x) + " " + std::to_string(e.y);
 }
 
-constexpr unsigned kLeft = vantrel::kVkLeft;
-constexpr unsigned kUp = vantrel::kVkUp;
-constexpr unsigned kRight = vantrel::kVkRight;
-constexpr unsigned kDown = vantrel::kVkDown;
-constexpr unsigned kReturn = vantrel::kVkReturn;
-constexpr unsigned kSpace = vantrel::kVkSpace;
-constexpr unsigned kEscape = vantrel::kVkEscape;
-constexpr unsigned kF10 = vantrel::kVkF10;
+constexpr unsigned kLeft = VK_LEFT;
+constexpr unsigned kUp = VK_UP;
+constexpr unsigned kRight = VK_RIGHT;
+constexpr unsigned kDown = VK_DOWN;
+constexpr unsigned kReturn = VK_RETURN;
+constexpr unsigned kSpace = VK_SPACE;
+constexpr unsigned kEscape = VK_ESCAPE;
+constexpr unsigned kF10 = VK_F10;
 
 // The focus to (3, 3), the middle of the board, where a drag can go every way.
 std::vector<Input> ToMiddle(std::vector<Input> then) {
