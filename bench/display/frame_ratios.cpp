@@ -5,9 +5,10 @@
 // (checked first: the main window at rows 26 to 322 and the menu bar over rows 296 to 322, above
 // it). Each is a ratio to floors timed in the same rounds: memcpy of one 240 x 270 frame of
 // 32-bit pixels, and for the full repaint also its own sequence of work written straight (one
-// fill, 64 squares, one copy out). Every timed frame differs from the one before it (the two
-// states of each figure take turns), so nothing is measured that a real frame would not have to
-// do.
+// fill, 64 squares, one copy out) and that work without its overdraw (the white written only
+// below the board, where no square covers it). Every timed frame differs from the one before
+// it (the two states of each figure take turns), so nothing is measured that a real frame would
+// not have to do.
 //   display_frame_ratios [ROUNDS [BATCH [ONLY]]]   default 31 rounds of 200 frames; ONLY keeps
 //   the floors and the figures whose names contain it (for a profile of one figure)
 #include <algorithm>
@@ -83,6 +84,28 @@ void SquaresStraight() {
     std::fill_n(s.back.begin(), kWidth, 0xFFFFFFu); // one row, then copies of it
     for (int r = 1; r < kClientRows; ++r) {
         std::memcpy(&s.back[static_cast<std::size_t>(r) * kWidth], s.back.data(), kWidth * 4);
+    }
+    for (int cell = 0; cell < 64; ++cell) {
+        const int left = (cell % 8) * 30;
+        const int top = (cell / 8) * 30;
+        const int from = (cell % 7) * 30;
+        for (int r = 0; r < 30; ++r) {
+            std::memcpy(&s.back[static_cast<std::size_t>(top + r) * kWidth + left],
+                        &s.strip[static_cast<std::size_t>(r) * 300 + from], 30 * 4);
+        }
+    }
+    std::memcpy(s.out.data(), s.back.data(), s.out.size() * sizeof(std::uint32_t));
+    asm volatile("" : : "r"(s.out.data()) : "memory");
+}
+
+// The same work without its overdraw: the white written only below the board, where no square
+// covers it, then the 64 squares and the copy out.
+void SquaresUncovered() {
+    Straight& s = Buffers();
+    std::fill_n(s.back.begin() + 240 * kWidth, kWidth, 0xFFFFFFu);
+    for (int r = 241; r < kClientRows; ++r) {
+        std::memcpy(&s.back[static_cast<std::size_t>(r) * kWidth], &s.back[240 * kWidth],
+                    kWidth * 4);
     }
     for (int cell = 0; cell < 64; ++cell) {
         const int left = (cell % 8) * 30;
@@ -211,6 +234,9 @@ int main(int argc, char** argv) {
             {"full_repaint", FullRepaint, "memcpy_frame"},
             {"full_repaint_vs_squares", FullRepaint, "squares_straight"},
             {"squares_straight_vs_memcpy", SquaresStraight, "memcpy_frame"},
+            {"squares_uncovered", SquaresUncovered, ""},
+            {"full_repaint_vs_uncovered", FullRepaint, "squares_uncovered"},
+            {"squares_uncovered_vs_memcpy", SquaresUncovered, "memcpy_frame"},
         };
         if (!only.empty()) {
             std::erase_if(figures, [&](const Figure& f) {
