@@ -34,12 +34,15 @@ struct HeldFill {
     std::size_t coverCount = 0;
 };
 
+// The copies in a ring, the oldest at `first`.
 struct Held {
-    static constexpr std::size_t kCopies = 4;
-    const Bitmap* bitmap = nullptr; // the destination of everything held
+    static constexpr std::size_t kCopies = 4; // a power of two
+    const Bitmap* bitmap = nullptr;           // the destination of everything held
     HeldCopy copies[kCopies];
+    std::size_t first = 0;
     std::size_t count = 0;
     HeldFill fill;
+    const HeldCopy& Copy(std::size_t k) const { return copies[(first + k) & (kCopies - 1)]; }
 };
 
 Held& TheHeld() {
@@ -52,17 +55,17 @@ bool Contains(const RECT& outer, const RECT& inner) {
            outer.bottom >= inner.bottom;
 }
 
-// Whether the copies held after the i-th cover its rectangle whole. Those that span its whole
+// Whether the copies held after the oldest cover its rectangle whole. Those that span its whole
 // width cover bands of its rows, which is quick to add up; any other that meets it leaves a
 // piece of it to cut by each in turn (a few pieces at most; too many counts as not covered).
-bool CoveredLater(const Held& h, std::size_t i) {
-    const RECT& r = h.copies[i].rect;
+bool CoveredLater(const Held& h) {
+    const RECT& r = h.Copy(0).rect;
     LONG tops[Held::kCopies];
     LONG bottoms[Held::kCopies];
     std::size_t bands = 0;
     bool onlyBands = true;
-    for (std::size_t j = i + 1; j < h.count; ++j) {
-        const RECT& c = h.copies[j].rect;
+    for (std::size_t j = 1; j < h.count; ++j) {
+        const RECT& c = h.Copy(j).rect;
         const RECT in = Intersect(r, c);
         if (IsEmpty(in)) {
             continue;
@@ -90,10 +93,10 @@ bool CoveredLater(const Held& h, std::size_t i) {
     RECT pieces[kPieces];
     pieces[0] = r;
     std::size_t n = 1;
-    for (std::size_t j = i + 1; j < h.count && n > 0; ++j) {
+    for (std::size_t j = 1; j < h.count && n > 0; ++j) {
         RECT left[kPieces];
         std::size_t m = 0;
-        const RECT& cut = h.copies[j].rect;
+        const RECT& cut = h.Copy(j).rect;
         for (std::size_t k = 0; k < n; ++k) {
             const RECT& p = pieces[k];
             const RECT in = Intersect(p, cut);
@@ -120,13 +123,13 @@ bool CoveredLater(const Held& h, std::size_t i) {
 
 // Writes the oldest held copy, unless those after it cover it, and lets it go.
 void RetireOldest(Held& h) {
-    if (!CoveredLater(h, 0)) {
-        const HeldCopy& c = h.copies[0];
+    if (!CoveredLater(h)) {
+        const HeldCopy& c = h.Copy(0);
         rows::Copy(rows::Block{c.dst, c.dstStride}, rows::ConstBlock{c.src, c.srcStride},
                    static_cast<std::size_t>(c.rect.right - c.rect.left),
                    static_cast<std::size_t>(c.rect.bottom - c.rect.top));
     }
-    std::copy(h.copies + 1, h.copies + h.count, h.copies);
+    h.first = (h.first + 1) & (Held::kCopies - 1);
     --h.count;
 }
 
@@ -248,9 +251,10 @@ void HoldCopy(Dc& dst, const RECT& area, const std::uint32_t* src, std::size_t s
         RetireOldest(h);
     }
     h.bitmap = dst.bitmap;
-    h.copies[h.count++] = HeldCopy{dst.pixels + static_cast<std::size_t>(area.top) * dst.width +
-                                       static_cast<std::size_t>(area.left),
-                                   static_cast<std::size_t>(dst.width), src, srcStride, area};
+    h.copies[(h.first + h.count++) & (Held::kCopies - 1)] =
+        HeldCopy{dst.pixels + static_cast<std::size_t>(area.top) * dst.width +
+                     static_cast<std::size_t>(area.left),
+                 static_cast<std::size_t>(dst.width), src, srcStride, area};
     if (h.fill.active) {
         AddCover(h.fill, area);
     }
