@@ -15,16 +15,18 @@
 #   web       the page's first picture against a bare wasm page paced by the display's refreshes
 #             (bench/web), and the refreshes that repeat a frame or never show one during a move
 #             at 1x and 4x CPU throttling (display_frames.mjs), in headless Chromium
-#   soak      the cost per move from 10,000 to 100,000 moves (vantrel_soak)
+#   soak      the cost per move from 2,000 to 100,000 moves (vantrel_soak): stretches of 1,000
+#             moves in CPU and wall time, each against one same early stretch replayed from a
+#             kept copy of the game before and after it; medians over the spans and the rounds
 #   events    the headless runner's peak memory on 64 MiB of events (up lines, close lines)
 #             against the file's size plus the runner's own on a one-line file
 # Each part is skipped, with the reason, when its tools are missing. Environment: ROUNDS (desktop
 # and web, default 11), FRAME_ROUNDS (31), PROGRAM_ROUNDS (11), CPU (the processor frames and the
-# program are pinned to, 2), SCALE (2), IDLE_S (10), SOAK_MOVES (100000), ANIMATE_ROUNDS (5),
-# ANIMATE_MOVES (30), MOVE_ROUNDS (5), EVENT_ROUNDS (3), ONLY (a space-separated list of the parts
-# to run), BARE_ENV (settings for the bare window alone), BEFORE (a build folder of another
-# version, made the same way: its frames and its whole program are measured too, the program in
-# the same rounds).
+# program are pinned to, 2), SCALE (2), IDLE_S (10), SOAK_MOVES (100000), SOAK_ROUNDS (3),
+# ANIMATE_ROUNDS (5), ANIMATE_MOVES (30), MOVE_ROUNDS (5), EVENT_ROUNDS (3), ONLY (a
+# space-separated list of the parts to run), BARE_ENV (settings for the bare window alone), BEFORE
+# (a build folder of another version, made the same way: its frames and its whole program are
+# measured too, the program in the same rounds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -245,8 +247,20 @@ if wanted web; then
 fi
 
 if wanted soak; then
-  echo "== soak: the cost per move along a long game (vantrel_soak)"
-  "$build/bench/soak/vantrel_soak" --moves "${SOAK_MOVES:-100000}" | grep -E 'soak:|cost per move|resident' | sed 's/^ */  /'
+  echo "== soak: the cost per move along a long game (vantrel_soak), ${SOAK_ROUNDS:-3} rounds"
+  : >"$work/soak"
+  for round in $(seq "${SOAK_ROUNDS:-3}"); do
+    echo "  -- round $round (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    "$build/bench/soak/vantrel_soak" --moves "${SOAK_MOVES:-100000}" >"$work/soak.out" || true
+    grep -E 'soak:|resident|cost per move|each stretch|span|replay,|trend|FAIL' "$work/soak.out" | sed 's/^ */    /'
+    cat "$work/soak.out" >>"$work/soak"
+  done
+  # Each span's median ratio to the replay and each round's trend, over the rounds.
+  awk '/ span / && !seen[$2]++ { print $2 }' "$work/soak" |
+    while read -r span; do
+      echo "  span ${span%:}: CPU to the replay, the rounds' medians $(awk -v s="$span" '$2 == s { print $(NF - 1) }' "$work/soak" | summary 3)x"
+    done
+  echo "  trend of the CPU to the replay, a 10,000 moves, the rounds: $(awk '/ trend / { sub("%", "", $NF); print $NF }' "$work/soak" | summary 2)%"
 fi
 
 if wanted events; then

@@ -1,10 +1,12 @@
 // soak_main.cpp: the soak run, a program: random moves played headless through the real AppMain
 // and pen events, the game's invariants checked after every message and at every frame, and
-// resident memory and live object counts sampled from move 1,000 to the last. A board left
-// without a scoring move is reset after 300 moves that score nothing.
+// resident memory and live object counts sampled from move 1,000 to the last, and the cost per
+// move in stretches beside a replayed reference (stretch_clock.h). A board left without a scoring
+// move is reset after 300 moves that score nothing.
 //   vantrel_soak [--moves N] [--seed S]     (default 100000 moves)
 // Prints the figures; exits 1 on a broken invariant or when memory or objects grew.
 #include "game_watch.h"
+#include "stretch_clock.h"
 
 #include "game/game_state.h"
 
@@ -13,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +48,6 @@ struct Sample {
     long residentKb = 0;
     std::size_t gdi = 0;
     std::size_t windows = 0;
-    double seconds = 0; // since the first sample
 };
 
 long ResidentKb() {
@@ -61,9 +63,7 @@ long ResidentKb() {
 }
 
 Sample Take(long move) {
-    static const auto start = std::chrono::steady_clock::now();
-    return Sample{move, ResidentKb(), vantrel::LiveGdiObjects(), vantrel::LiveWindows(),
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+    return Sample{move, ResidentKb(), vantrel::LiveGdiObjects(), vantrel::LiveWindows()};
 }
 
 // One move: the pen down on a cell, dragged across the edge onto a random neighbour, lifted.
@@ -82,9 +82,11 @@ struct MoveFeed {
     std::vector<Sample> along; // at moves 1,000, 10,000 and every 25,000
     Sample last;
     long peakKb = 0;
+    vantrel::soak::StretchClock clock;
 
     bool Next(HostEvent& e) {
         if (pending.empty()) {
+            clock.AtMove(played, moves);
             if (played == 0) {
                 Take(0); // the reading's own buffers, so they are not counted as growth
             }
@@ -186,8 +188,11 @@ int main(int argc, char** argv) {
     const Sample& b = feed->last;
     long growthKb = b.residentKb - a.residentKb;
 
-    std::printf("soak: %ld moves (seed %u) in %.1f s, %.0f moves/s\n", feed->played, seed, seconds,
-                feed->played / seconds);
+    const double replaying = feed->clock.ReplaySeconds();
+    std::printf("soak: %ld moves (seed %u) in %.1f s, %.0f moves/s (%.1f s more waiting on the "
+                "replays)\n",
+                feed->played, seed, seconds - replaying, feed->played / (seconds - replaying),
+                replaying);
     std::printf("  messages %llu, frames %llu, invariant checks %llu, broken %ld\n",
                 static_cast<unsigned long long>(f.messages),
                 static_cast<unsigned long long>(f.frames),
@@ -203,14 +208,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     // Whether a move costs the same late in a long game as early on.
-    std::printf("  cost per move between those moves (us):");
-    for (std::size_t i = 1; i < feed->along.size(); ++i) {
-        const Sample& from = feed->along[i - 1];
-        const Sample& to = feed->along[i];
-        std::printf(" %ld-%ld: %.1f;", from.move, to.move,
-                    (to.seconds - from.seconds) * 1e6 / static_cast<double>(to.move - from.move));
-    }
-    std::printf("\n");
+    vantrel::soak::PrintCosts(feed->clock, moves);
     std::printf("  live drawing objects: %zu at move %ld, %zu at move %ld\n", a.gdi, a.move, b.gdi,
                 b.move);
     std::printf("  live windows: %zu at move %ld, %zu at move %ld\n", a.windows, a.move, b.windows,

@@ -12,7 +12,8 @@
 namespace vantrel {
 
 // The board on the screen: 8 x 8 cells of 30 pixels from the main window's corner, which lies
-// under the top bar.
+// under the top bar. The game's own numbers, which a host may not include:
+// tests/keys/board_keys_test.cpp checks that they agree, and the corner.
 inline constexpr int kBoardColumns = 8;
 inline constexpr int kBoardRows = 8;
 inline constexpr int kBoardCellPixels = 30;

@@ -16,7 +16,7 @@ session_private
 pids=()
 at_exit 'stop_pids "${pids[@]}"'
 
-windows() { xdotool search --name '^Vantrel$' 2>/dev/null | wc -l; }
+windows() { count_windows '^Vantrel$'; }
 
 for trial in 1 2 3; do
   # Each start waits for a shared lock on the gate while this script holds it alone; letting go
@@ -57,13 +57,7 @@ for trial in 1 2 3; do
     ! grep -q '^vantrel:' "$work/$((i + 1)).out" ||
       fail "trial $trial: a second start said $(cat "$work/$((i + 1)).out")"
   done
-  count=0
-  for _ in $(seq 100); do
-    count=$(windows)
-    [ "$count" -ge 1 ] && break
-    sleep 0.05
-  done
-  [ "$count" -eq 1 ] || fail "trial $trial: $count windows"
+  one_window '^Vantrel$' "trial $trial"
   kill -TERM "${pids[$winner]}"
   status=0
   wait "${pids[$winner]}" || status=$?

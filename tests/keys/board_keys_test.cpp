@@ -20,6 +20,8 @@ using K = HostEvent::Kind;
 
 namespace {
 
+// The board keys' geometry is the game's, which a host may not include: its numbers checked here
+// against the game's when built, its corner against the program's own main window as it runs.
 static_assert(vantrel::kBoardColumns == BOARD_COLUMNS && vantrel::kBoardRows == BOARD_ROWS &&
               vantrel::kBoardCellPixels == CELL_SIZE);
 
@@ -193,7 +195,9 @@ TEST_P(BoardKeysTest, KeysDoWhatTheyShould) {
     bool aboutUp = false;
     FocusRing ring;
     int selected = NO_CELL;
+    POINT corner{-1, -1};
     run.Check([&] {
+        corner = shelltest::ClientOrigin();
         ring = board.Ring();
         const std::uintptr_t popup = vantrel::win::OpenPopup();
         if (const vantrel::win::Window* p = vantrel::win::Sys().windows.Find(popup)) {
@@ -207,6 +211,8 @@ TEST_P(BoardKeysTest, KeysDoWhatTheyShould) {
     ASSERT_EQ(run.StepsFed(), steps);
 
     const Outcome& want = c.want;
+    EXPECT_EQ(corner.x, vantrel::kBoardLeft);
+    EXPECT_EQ(corner.y, vantrel::kBoardTop);
     EXPECT_EQ(ring.shown, want.ring.shown);
     EXPECT_EQ(ring.column, want.ring.column);
     EXPECT_EQ(ring.row, want.ring.row);

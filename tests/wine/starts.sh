@@ -18,7 +18,7 @@ wine_prefix windowed
 cp "$exe" "$work/vantrel.exe"
 cd "$work"
 
-windows() { xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | wc -l || true; }
+windows() { count_windows '^Vantrel$' --onlyvisible; }
 ended() {
   local f n=0
   for f in ./*.status; do [ -e "$f" ] && n=$((n + 1)); done
@@ -52,14 +52,8 @@ for starts in 2 10; do
   for f in ./*.status; do
     [ "$(cat "$f")" = 0 ] || fail "$starts at once: a second start ended with $(cat "$f")"
   done
-  count=0
-  for _ in $(seq 100); do
-    count=$(windows)
-    [ "$count" -ge 1 ] && break
-    sleep 0.05
-  done
-  [ "$count" -eq 1 ] || fail "$starts at once: $count windows"
-  window=$(xdotool search --onlyvisible --name '^Vantrel$' | head -n1)
+  one_window '^Vantrel$' "$starts at once" --onlyvisible
+  window=$(find_window '^Vantrel$' --onlyvisible)
   xdotool windowfocus --sync "$window"
   xdotool key ctrl+q
   for _ in $(seq 400); do

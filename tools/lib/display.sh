@@ -51,6 +51,27 @@ find_window() {
   xdotool search "$@" --name "$name" 2>/dev/null | head -n1 || true
 }
 
+# count_windows NAME [SEARCH_OPTION...]: how many windows' titles match NAME (xdotool search
+# options may narrow it).
+count_windows() {
+  local name=$1
+  shift
+  xdotool search "$@" --name "$name" 2>/dev/null | wc -l || true
+}
+
+# one_window NAME WHAT [SEARCH_OPTION...]: waits up to 5 s for a window titled NAME, then ends the
+# script, saying "WHAT: N windows", unless there is exactly one.
+one_window() {
+  local name=$1 what=$2 count=0
+  shift 2
+  for _ in $(seq 100); do
+    count=$(count_windows "$name" "$@")
+    [ "$count" -ge 1 ] && break
+    sleep 0.05
+  done
+  [ "$count" -eq 1 ] || fail "$what: $count windows"
+}
+
 # wait_window NAME [READY [SEARCH_OPTION...]]: waits up to 30 s for a window titled NAME and sets
 # $window. READY, a command evaluated at every look, must hold too; it may end the script itself
 # (say, when the program it waits for has ended).

@@ -18,8 +18,6 @@ constexpr WORD kStaticClass = 0x0082;
 constexpr DWORD kStaticTypeMask = 0x1F;
 constexpr DWORD kSsCenter = 1;
 constexpr DWORD kSsRight = 2;
-constexpr WPARAM kVkReturn = 0x0D;
-constexpr WPARAM kVkEscape = 0x1B;
 // A template outside every module's resources is the caller's own memory; it is read only as
 // far as its own counts and terminators reach, never beyond this.
 constexpr std::size_t kCallerTemplateLimit = 1 << 16;
@@ -191,8 +189,8 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDia
             break;
         }
         if (msg.message == WM_KEYDOWN && msg.hwnd == hwnd &&
-            (msg.wParam == kVkReturn || msg.wParam == kVkEscape)) {
-            SendTo(hwnd, WM_COMMAND, MAKEWPARAM(msg.wParam == kVkReturn ? IDOK : IDCANCEL, 0), 0);
+            (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+            SendTo(hwnd, WM_COMMAND, MAKEWPARAM(msg.wParam == VK_RETURN ? IDOK : IDCANCEL, 0), 0);
             continue;
         }
         TranslateMessage(&msg);
