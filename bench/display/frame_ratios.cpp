@@ -5,9 +5,11 @@
 // (checked first: the main window at rows 26 to 322 and the menu bar over rows 296 to 322, above
 // it). Each is a ratio to floors timed in the same rounds: memcpy of one 240 x 270 frame of
 // 32-bit pixels, and for the full repaint also its own sequence of work written straight (one
-// fill, 64 squares, one copy out). Every timed frame differs from the one before it (the two
-// states of each figure take turns), so nothing is measured that a real frame would not have to
-// do.
+// fill, 64 squares, one copy out) and that work without its overdraw (the white written only
+// below the board, where no square covers it); for the whole-board fall its work written
+// straight (the gems that move, the entering rows and the digits, one copy out). Every timed frame
+// differs from the one before it (the two states of each figure take turns), so nothing is measured
+// that a real frame would not have to do.
 //   display_frame_ratios [ROUNDS [BATCH [ONLY]]]   default 31 rounds of 200 frames; ONLY keeps
 //   the floors and the figures whose names contain it (for a profile of one figure)
 #include <algorithm>
@@ -94,6 +96,53 @@ void SquaresStraight() {
         }
     }
     std::memcpy(s.out.data(), s.back.data(), s.out.size() * sizeof(std::uint32_t));
+    asm volatile("" : : "r"(s.out.data()) : "memory");
+}
+
+// The same work without its overdraw: the white written only below the board, where no square
+// covers it, then the 64 squares and the copy out.
+void SquaresUncovered() {
+    Straight& s = Buffers();
+    std::fill_n(s.back.begin() + 240 * kWidth, kWidth, 0xFFFFFFu);
+    for (int r = 241; r < kClientRows; ++r) {
+        std::memcpy(&s.back[static_cast<std::size_t>(r) * kWidth], &s.back[240 * kWidth],
+                    kWidth * 4);
+    }
+    for (int cell = 0; cell < 64; ++cell) {
+        const int left = (cell % 8) * 30;
+        const int top = (cell / 8) * 30;
+        const int from = (cell % 7) * 30;
+        for (int r = 0; r < 30; ++r) {
+            std::memcpy(&s.back[static_cast<std::size_t>(top + r) * kWidth + left],
+                        &s.strip[static_cast<std::size_t>(r) * 300 + from], 30 * 4);
+        }
+    }
+    std::memcpy(s.out.data(), s.back.data(), s.out.size() * sizeof(std::uint32_t));
+    asm volatile("" : : "r"(s.out.data()) : "memory");
+}
+
+// The whole-board fall's work with nothing in between: 56 gems copied one row lower by the
+// offset, 8 entering gems' lower rows, the six digits, and the board and the digits copied out.
+void FallStraight() {
+    Straight& s = Buffers();
+    const int offset = 11 + Turn();
+    auto square = [&](int left, int top, int rows, int from, int fromTop) {
+        for (int r = 0; r < rows; ++r) {
+            std::memcpy(&s.back[static_cast<std::size_t>(top + r) * kWidth + left],
+                        &s.strip[static_cast<std::size_t>(fromTop + r) * 300 + from], 30 * 4);
+        }
+    };
+    for (int column = 0; column < 8; ++column) {
+        for (int row = 6; row >= 0; --row) {
+            square(column * 30, row * 30 + offset, 30, ((column + row) % 7) * 30, 0);
+        }
+        square(column * 30, 0, offset, (column % 7) * 30, 30 - offset);
+    }
+    for (int digit = 0; digit < 6; ++digit) {
+        square(30 + digit * 30, 240, 30, digit * 30, 30);
+    }
+    std::memcpy(s.out.data(), s.back.data(),
+                static_cast<std::size_t>(kWidth) * kFrameRows * sizeof(std::uint32_t));
     asm volatile("" : : "r"(s.out.data()) : "memory");
 }
 
@@ -211,6 +260,12 @@ int main(int argc, char** argv) {
             {"full_repaint", FullRepaint, "memcpy_frame"},
             {"full_repaint_vs_squares", FullRepaint, "squares_straight"},
             {"squares_straight_vs_memcpy", SquaresStraight, "memcpy_frame"},
+            {"squares_uncovered", SquaresUncovered, ""},
+            {"fall_straight", FallStraight, ""},
+            {"fall_whole_board_vs_straight", FallWhole, "fall_straight"},
+            {"fall_straight_vs_memcpy", FallStraight, "memcpy_frame"},
+            {"full_repaint_vs_uncovered", FullRepaint, "squares_uncovered"},
+            {"squares_uncovered_vs_memcpy", SquaresUncovered, "memcpy_frame"},
         };
         if (!only.empty()) {
             std::erase_if(figures, [&](const Figure& f) {

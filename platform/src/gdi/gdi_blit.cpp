@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi/gdi_held.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_rows.h"
 
@@ -134,108 +135,6 @@ VANTREL_COMPACT std::vector<std::uint32_t> ReadOut(const Dc& src, const RECT& r)
     return copy;
 }
 
-// Opaque copies from one bitmap onto another are held back a few at a time, and one that the
-// copies after it cover wholly is never written: a fall frame's white square over a cell is
-// covered by the gem falling into it and the one above it. Every other drawing call writes what
-// is held first (Settle), so nothing reads a held copy's destination, or writes its source,
-// before it is written.
-struct HeldCopy {
-    std::uint32_t* dst;
-    std::size_t dstStride;
-    const std::uint32_t* src;
-    std::size_t srcStride;
-    RECT rect; // destination area coordinates
-};
-struct Held {
-    static constexpr std::size_t kCopies = 4;
-    const Bitmap* bitmap = nullptr; // the destination of every held copy
-    HeldCopy copies[kCopies];
-    std::size_t count = 0;
-};
-
-Held& TheHeld() {
-    static Held held;
-    return held;
-}
-
-// Whether the copies held after the i-th cover its rectangle whole. Those that span its whole
-// width cover bands of its rows, which is quick to add up; any other that meets it leaves a
-// piece of it to cut by each in turn (a few pieces at most; too many counts as not covered).
-bool CoveredLater(const Held& h, std::size_t i) {
-    const RECT& r = h.copies[i].rect;
-    LONG tops[Held::kCopies];
-    LONG bottoms[Held::kCopies];
-    std::size_t bands = 0;
-    bool onlyBands = true;
-    for (std::size_t j = i + 1; j < h.count; ++j) {
-        const RECT& c = h.copies[j].rect;
-        const RECT in = Intersect(r, c);
-        if (IsEmpty(in)) {
-            continue;
-        }
-        onlyBands = onlyBands && c.left <= r.left && c.right >= r.right;
-        std::size_t k = bands++;
-        for (; k > 0 && tops[k - 1] > in.top; --k) {
-            tops[k] = tops[k - 1];
-            bottoms[k] = bottoms[k - 1];
-        }
-        tops[k] = in.top;
-        bottoms[k] = in.bottom;
-    }
-    if (bands == 0) {
-        return false;
-    }
-    if (onlyBands) {
-        LONG y = r.top;
-        for (std::size_t k = 0; k < bands && tops[k] <= y; ++k) {
-            y = std::max(y, bottoms[k]);
-        }
-        return y >= r.bottom;
-    }
-    constexpr std::size_t kPieces = 16;
-    RECT pieces[kPieces];
-    pieces[0] = r;
-    std::size_t n = 1;
-    for (std::size_t j = i + 1; j < h.count && n > 0; ++j) {
-        RECT left[kPieces];
-        std::size_t m = 0;
-        const RECT& cut = h.copies[j].rect;
-        for (std::size_t k = 0; k < n; ++k) {
-            const RECT& p = pieces[k];
-            const RECT in = Intersect(p, cut);
-            const RECT rest[] = {
-                IsEmpty(in) ? p : RECT{p.left, p.top, p.right, in.top},
-                RECT{p.left, in.bottom, p.right, IsEmpty(in) ? in.bottom : p.bottom},
-                RECT{p.left, in.top, in.left, in.bottom},
-                RECT{in.right, in.top, p.right, in.bottom}};
-            for (const RECT& part : rest) {
-                if (IsEmpty(part)) {
-                    continue;
-                }
-                if (m == kPieces) {
-                    return false;
-                }
-                left[m++] = part;
-            }
-        }
-        std::copy(left, left + m, pieces);
-        n = m;
-    }
-    return n == 0;
-}
-
-// Writes the oldest held copy, unless those after it cover it, and lets it go.
-void RetireOldest(Held& h) {
-    if (!CoveredLater(h, 0)) {
-        const HeldCopy& c = h.copies[0];
-        rows::Copy(rows::Block{c.dst, c.dstStride}, rows::ConstBlock{c.src, c.srcStride},
-                   static_cast<std::size_t>(c.rect.right - c.rect.left),
-                   static_cast<std::size_t>(c.rect.bottom - c.rect.top));
-    }
-    std::copy(h.copies + 1, h.copies + h.count, h.copies);
-    --h.count;
-}
-
 // Cuts [from, from + size) on both sides to the bounds given, in 64 bits so no sum overflows.
 // `lo`/`hi` come back as offsets into the requested extent.
 void CutAxis(long long dstFrom, long long dstLo, long long dstHi, long long& lo, long long& hi) {
@@ -248,16 +147,6 @@ void CutAxis(long long dstFrom, long long dstLo, long long dstHi, long long& lo,
 }
 
 } // namespace
-
-namespace vantrel::gdi {
-void Settle() {
-    Held& held = TheHeld();
-    while (held.count != 0) {
-        RetireOldest(held);
-    }
-    held.bitmap = nullptr;
-}
-} // namespace vantrel::gdi
 
 extern "C" {
 
@@ -310,14 +199,10 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     const rows::Block to{dp, static_cast<std::size_t>(dst->width)};
     const bool split = dst->asideParts.count != 0;
     if (src == nullptr) {
-        Settle();
-        const std::uint32_t pixel = rop == WHITENESS ? 0xFFFFFFu : 0u;
-        if (split) {
-            DrawPieces(*dst, area, PixelOp::Fill, pixel, nullptr, 0);
-            return TRUE;
-        }
-        rows::Fill(to, width, rows, pixel);
-        MarkDirty(*dst, area);
+        FillHeld(*dst,
+                 RECT{static_cast<LONG>(x + l), static_cast<LONG>(y + t), static_cast<LONG>(x + r),
+                      static_cast<LONG>(y + b)},
+                 rop == WHITENESS ? 0xFFFFFFu : 0u);
         return TRUE;
     }
     const long long sx = x1 + l + src->origin.x;
@@ -328,17 +213,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     const bool sameArea = SharePixels(*dst, *src);
     if (!sameArea && rop == SRCCOPY && !dst->target && dst->bitmap != nullptr &&
         src->bitmap != nullptr && !src->target) {
-        Held& held = TheHeld();
-        if (held.bitmap != dst->bitmap) {
-            Settle(); // copies held onto another bitmap, maybe this one's source
-        }
-        if (held.count == Held::kCopies) {
-            RetireOldest(held);
-        }
-        held.bitmap = dst->bitmap;
-        held.copies[held.count++] = HeldCopy{dp, static_cast<std::size_t>(dst->width), sp,
-                                             static_cast<std::size_t>(src->width), area};
-        MarkDirty(*dst, area);
+        HoldCopy(*dst, area, sp, static_cast<std::size_t>(src->width));
         return TRUE;
     }
     Settle();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "gdi/gdi_held.h"
 #include "gdi/gdi_internal.h"
 #include "gdi/gdi_objects.h"
 #include "vantrel/gdi.h"
@@ -225,8 +226,8 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
 }
 
 // Called at creation and teardown for the bitmaps, and by the full repaint for pen and brush.
+// Pens, brushes and fonts change no pixel, so only a bitmap's selection writes what is held.
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
-    Settle();
     const std::uintptr_t dcHandle = HandleValue(hdc);
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
@@ -236,6 +237,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
     switch (HandleKindOf(v)) {
     case HandleKind::Bitmap: {
+        Settle();
         Bitmap* b = t.bitmaps.Find(v);
         if (b == nullptr || dc->target) {
             return nullptr;
@@ -310,13 +312,13 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 
 // Called by the full repaint for its pen and brush, and at teardown for the bitmaps.
 BOOL WINAPI DeleteObject(HGDIOBJ h) {
-    Settle();
     Tables& t = Objects();
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
     // As on the handheld: an object still selected into a context is not deleted (FALSE);
     // deleting a stock object is harmless and succeeds without doing anything.
     switch (HandleKindOf(v)) {
     case HandleKind::Bitmap: {
+        Settle(); // a held drawing may write onto it or read from it
         Bitmap* b = t.bitmaps.Find(v);
         if (b == nullptr) {
             return FALSE;

@@ -106,13 +106,20 @@ void MarkDirty(Dc& dc, const RECT& r) {
     dc.dirty = Union(dc.dirty, r);
 }
 
-void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel) {
-    RECT r = Intersect(Intersect(rect, limit), DcBounds(dc));
+RECT ClipToArea(const Dc& dc, const RECT& rect, const RECT& limit) {
+    return ClipToArea(dc, Intersect(rect, limit));
+}
+
+RECT ClipToArea(const Dc& dc, const RECT& rect) {
+    const RECT r = Intersect(rect, DcBounds(dc));
     if (IsEmpty(r)) {
-        return;
+        return RECT{0, 0, 0, 0};
     }
-    RECT area{r.left + dc.origin.x, r.top + dc.origin.y, r.right + dc.origin.x,
-              r.bottom + dc.origin.y};
+    return RECT{r.left + dc.origin.x, r.top + dc.origin.y, r.right + dc.origin.x,
+                r.bottom + dc.origin.y};
+}
+
+void FillArea(Dc& dc, const RECT& area, std::uint32_t pixel) {
     if (dc.asideParts.count != 0) {
         DrawPieces(dc, area, PixelOp::Fill, pixel, nullptr, 0);
         return;
@@ -122,6 +129,13 @@ void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel) {
                static_cast<std::size_t>(area.right - area.left),
                static_cast<std::size_t>(area.bottom - area.top), pixel);
     MarkDirty(dc, area);
+}
+
+void FillClipped(Dc& dc, RECT rect, const RECT& limit, std::uint32_t pixel) {
+    const RECT area = ClipToArea(dc, rect, limit);
+    if (!IsEmpty(area)) {
+        FillArea(dc, area, pixel);
+    }
 }
 
 VANTREL_COMPACT void MarkPiece(Dc& dc, const Piece& piece) {

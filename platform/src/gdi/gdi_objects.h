@@ -195,9 +195,13 @@ std::uint32_t* PixelAddress(const Dc& dc, long long x, long long y);
 // kept aside.
 void MarkPiece(Dc& dc, const Piece& piece);
 
-// Writes the copies the drawing layer holds back (gdi_blit.cpp); every call that reads or writes
-// pixels otherwise, or frees or moves a bitmap, calls it first.
-void Settle();
+// The part of `rect` (context coordinates) inside the context's clip and `limit` (also context
+// coordinates), in area coordinates; empty when none.
+RECT ClipToArea(const Dc& dc, const RECT& rect, const RECT& limit);
+RECT ClipToArea(const Dc& dc, const RECT& rect);
+
+// Fills `area` (area coordinates, inside the clip, non-empty) with one pixel value and marks it.
+void FillArea(Dc& dc, const RECT& area, std::uint32_t pixel);
 
 // Fills the part of `rect` (context coordinates) inside the context's clip and `limit` (also
 // context coordinates) with one pixel value.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "gdi/gdi_held.h"
 #include "gdi/gdi_objects.h"
 
 using namespace vantrel;
@@ -24,9 +25,10 @@ LONG Clamp(long long v) {
 
 extern "C" {
 
-// Called by the full repaint to clear the client area of the back buffer.
+// Called by the full repaint to clear the client area of the back buffer. A rectangle of one
+// colour throughout (no outline, or an outline in the brush's colour) is one fill, which the
+// drawing layer may hold back; one of two colours is written at once.
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    Settle();
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) {
         return FALSE;
@@ -39,7 +41,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (pen.style == PS_NULL) {
         // Without an outline Windows fills one pixel less across and down.
         if (!brush.hollow) {
-            FillClipped(*dc, RECT{l, t, r - 1, b - 1}, kEverywhere, brush.pixel);
+            FillHeld(*dc, RECT{l, t, r - 1, b - 1}, brush.pixel);
         }
         return TRUE;
     }
@@ -48,10 +50,11 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const LONG half = (w - 1) / 2;
     const RECT outer{l - half, t - half, r + half, b + half};
     const RECT inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
-    if (IsEmpty(inner)) {
-        FillClipped(*dc, outer, kEverywhere, pen.pixel);
+    if (IsEmpty(inner) || (!brush.hollow && brush.pixel == pen.pixel)) {
+        FillHeld(*dc, outer, pen.pixel);
         return TRUE;
     }
+    Settle();
     if (!brush.hollow) {
         FillClipped(*dc, inner, kEverywhere, brush.pixel);
     }
@@ -66,7 +69,6 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 // Called by the window system to erase a background with the class brush.
 int WINAPI FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
-    Settle();
     Dc* dc = FindDc(hdc);
     const Brush* brush = Objects().brushes.Find(HandleValue(hbr));
     if (dc == nullptr || lprc == nullptr || brush == nullptr) {
@@ -74,7 +76,7 @@ int WINAPI FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
     }
     // FillRect does not reorder its corners: a reversed rectangle fills nothing.
     if (!brush->hollow) {
-        FillClipped(*dc, *lprc, kEverywhere, brush->pixel);
+        FillHeld(*dc, *lprc, brush->pixel);
     }
     return 1;
 }

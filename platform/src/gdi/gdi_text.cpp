@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi/gdi_font.h"
+#include "gdi/gdi_held.h"
 #include "gdi/gdi_objects.h"
 
 using namespace vantrel;
@@ -184,7 +185,6 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
 
 // Called by the full repaint for "Point" and the level label, and by dialogs for their text.
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
-    Settle();
     Dc* dc = FindDc(hdc);
     if (dc == nullptr || lpchText == nullptr || lprc == nullptr) {
         return 0;
@@ -235,6 +235,8 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     const std::uint32_t bk = ColorToPixel(dc->bkColor);
     const bool opaque = dc->bkMode == OPAQUE;
     if (!IsEmpty(clip)) {
+        // Text draws within the clip alone: only what is held there is written first.
+        SettleWithin(*dc, ClipToArea(*dc, clip));
         long long y = top;
         for (const Line& l : lines) {
             long long x = box.left;
