@@ -19,22 +19,25 @@ GlyphSource& BuiltGlyphs();
 namespace vantrel::gdi::table {
 
 // Code points 0 to kGlyphCount - 1, each as the face gives it (a character the face lacks as its
-// missing-character glyph, as FreeType draws it).
-inline constexpr std::size_t kGlyphCount = 0x180;
+// missing-character glyph, as FreeType draws it): the Linux builds' table holds kMostGlyphs; the
+// page's, which every visit downloads, holds ASCII alone (0x80), all that the program's own text
+// uses.
+inline constexpr std::size_t kMostGlyphs = 0x180;
+extern const std::size_t kGlyphCount;
 
 extern const int kAscent;
 extern const int kDescent;
 // A column for each of a glyph's numbers, in pixels (small at the face's size; the page
 // downloads them, and columns compress better than records).
-extern const std::int8_t kMeasured[kGlyphCount]; // the advance text is laid out with (hinted load)
-extern const std::int8_t kAdvance[kGlyphCount];  // the advance once rendered
-extern const std::int8_t kLeft[kGlyphCount];
-extern const std::int8_t kTop[kGlyphCount];
-extern const std::uint8_t kWidth[kGlyphCount];
-extern const std::uint8_t kRows[kGlyphCount];
+extern const std::int8_t kMeasured[]; // the advance text is laid out with (hinted load)
+extern const std::int8_t kAdvance[];  // the advance once rendered
+extern const std::int8_t kLeft[];
+extern const std::int8_t kTop[];
+extern const std::uint8_t kWidth[];
+extern const std::uint8_t kRows[];
 // Where a glyph's ink starts in kInk, a bit a pixel, rows padded to bytes; glyphs with the same
 // ink (the missing-character box) share it.
-extern const std::uint16_t kBits[kGlyphCount];
+extern const std::uint16_t kBits[];
 extern const std::uint8_t kInk[];
 
 } // namespace vantrel::gdi::table

@@ -2,12 +2,15 @@
 // FreeType face source (glyphs_freetype.cpp, the same calls a program without the table
 // makes) and writes them as a C++ source of glyph_table.h's table, so the program draws the
 // same pixels without loading FreeType, fontconfig or the face at a start.
-//   vantrel_glyph_table OUT.cpp
+//   vantrel_glyph_table OUT.cpp [COUNT]
+// COUNT: the code points from 0 the table holds (1 to 0x180; the Linux builds' 0x180, the page's
+// 0x80).
 // Exits 1 with a message when the face does not open or the file cannot be written.
 #include "hosts/native/glyph_table.h"
 #include "hosts/native/native_parts.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <vector>
@@ -26,8 +29,14 @@ template <typename T> bool Fits(const long* values, int count) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vantrel_glyph_table OUT.cpp\n");
+    unsigned long count = table::kMostGlyphs;
+    char* end = nullptr;
+    if (argc == 3) {
+        count = std::strtoul(argv[2], &end, 0);
+    }
+    if (argc < 2 || argc > 3 ||
+        (argc == 3 && (*end != '\0' || count < 1 || count > table::kMostGlyphs))) {
+        std::fprintf(stderr, "usage: vantrel_glyph_table OUT.cpp [COUNT, 1 to 0x180]\n");
         return 2;
     }
     // Linked with glyphs_freetype.cpp: the native glyph source is FreeType's here.
@@ -43,7 +52,7 @@ int main(int argc, char** argv) {
     std::vector<unsigned> ink;
     std::map<std::vector<unsigned>, std::size_t> inkAt; // the same ink stored once
     bool fits = true;
-    for (char32_t code = 0; code < table::kGlyphCount; ++code) {
+    for (char32_t code = 0; code < count; ++code) {
         const vantrel::Glyph measured = face.Measure(code);
         vantrel::Glyph g;
         face.Render(code, g);
@@ -90,13 +99,14 @@ int main(int argc, char** argv) {
     std::fprintf(out, "// Written by vantrel_glyph_table when the program was built.\n"
                       "#include \"hosts/native/glyph_table.h\"\n\n"
                       "namespace vantrel::gdi::table {\n\n");
+    std::fprintf(out, "const std::size_t kGlyphCount = %lu;\n", count);
     std::fprintf(out, "const int kAscent = %d;\nconst int kDescent = %d;\n", metrics.ascent,
                  metrics.descent);
     const char* declarations[kColumns] = {
         "std::int8_t kMeasured", "std::int8_t kAdvance", "std::int8_t kLeft",  "std::int8_t kTop",
         "std::uint8_t kWidth",   "std::uint8_t kRows",   "std::uint16_t kBits"};
     for (int c = 0; c < kColumns; ++c) {
-        std::fprintf(out, "\nconst %s[kGlyphCount] = {", declarations[c]);
+        std::fprintf(out, "\nconst %s[] = {", declarations[c]);
         for (std::size_t i = 0; i < columns[c].size(); ++i) {
             std::fprintf(out, "%s%ld,", i % 16 == 0 ? "\n    " : " ", columns[c][i]);
         }
