@@ -146,33 +146,6 @@ void CutAxis(long long dstFrom, long long dstLo, long long dstHi, long long& lo,
     }
 }
 
-// The painters' copies (a gem, a white square, a digit from the strip onto the back buffer):
-// an opaque copy from one bitmap onto another, held back (gdi_held.cpp). A memory context has no
-// origin and draws on its whole bitmap, so the cut is to both bitmaps alone. False, having done
-// nothing, for any other copy.
-bool HoldBitmapCopy(Dc& dst, const Dc& src, long long x, long long y, long long cx, long long cy,
-                    long long x1, long long y1) {
-    if (dst.target || src.target || dst.bitmap == nullptr || src.bitmap == nullptr ||
-        dst.pixels == src.pixels || dst.origin.x != 0 || dst.origin.y != 0 || src.origin.x != 0 ||
-        src.origin.y != 0) {
-        return false;
-    }
-    const long long left = std::max({0LL, -x, -x1});
-    const long long top = std::max({0LL, -y, -y1});
-    const long long right = std::min({cx, dst.clip.right - x, src.clip.right - x1});
-    const long long bottom = std::min({cy, dst.clip.bottom - y, src.clip.bottom - y1});
-    if (right <= left || bottom <= top) {
-        return true; // nothing of it lands on both bitmaps
-    }
-    const RECT area{static_cast<LONG>(x + left), static_cast<LONG>(y + top),
-                    static_cast<LONG>(x + right), static_cast<LONG>(y + bottom)};
-    HoldCopy(dst, area,
-             src.pixels + static_cast<std::size_t>(y1 + top) * static_cast<std::size_t>(src.width) +
-                 static_cast<std::size_t>(x1 + left),
-             static_cast<std::size_t>(src.width));
-    return true;
-}
-
 } // namespace
 
 extern "C" {

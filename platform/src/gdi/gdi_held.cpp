@@ -264,7 +264,43 @@ void HoldCopy(Dc& dst, const RECT& area, const std::uint32_t* src, std::size_t s
     if (h.fill.active) {
         AddCover(h.fill, area);
     }
-    MarkDirty(dst, area);
+    // Marked as MarkDirty marks it, the usual case (a part it touches first) without a call.
+    dst.drew = true;
+    dst.dirty = Union(dst.dirty, area);
+    Bitmap& b = *dst.bitmap;
+    RECT& d = b.drawn[0];
+    if (b.drawnParts != 0 && area.left <= d.right && d.left <= area.right && area.top <= d.bottom &&
+        d.top <= area.bottom) {
+        d = RECT{std::min(d.left, area.left), std::min(d.top, area.top),
+                 std::max(d.right, area.right), std::max(d.bottom, area.bottom)};
+    } else {
+        b.AddDrawn(area);
+    }
+}
+
+// A memory context has no origin and draws on its whole bitmap, so the cut is to both bitmaps
+// alone.
+bool HoldBitmapCopy(Dc& dst, const Dc& src, long long x, long long y, long long cx, long long cy,
+                    long long x1, long long y1) {
+    if (dst.target || src.target || dst.bitmap == nullptr || src.bitmap == nullptr ||
+        dst.pixels == src.pixels || dst.origin.x != 0 || dst.origin.y != 0 || src.origin.x != 0 ||
+        src.origin.y != 0) {
+        return false;
+    }
+    const long long left = std::max({0LL, -x, -x1});
+    const long long top = std::max({0LL, -y, -y1});
+    const long long right = std::min({cx, dst.clip.right - x, src.clip.right - x1});
+    const long long bottom = std::min({cy, dst.clip.bottom - y, src.clip.bottom - y1});
+    if (right <= left || bottom <= top) {
+        return true; // nothing of it lands on both bitmaps
+    }
+    const RECT area{static_cast<LONG>(x + left), static_cast<LONG>(y + top),
+                    static_cast<LONG>(x + right), static_cast<LONG>(y + bottom)};
+    HoldCopy(dst, area,
+             src.pixels + static_cast<std::size_t>(y1 + top) * static_cast<std::size_t>(src.width) +
+                 static_cast<std::size_t>(x1 + left),
+             static_cast<std::size_t>(src.width));
+    return true;
 }
 
 void FillHeld(Dc& dc, const RECT& rect, std::uint32_t pixel) {
