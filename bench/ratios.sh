@@ -138,15 +138,25 @@ if wanted desktop; then
     # BARE_ENV: settings for the bare window alone, e.g. BARE_ENV=XCOMPOSEFILE=/dev/null to
     # spare it the compose table the game does not load either.
     floor() { start bare env ${BARE_ENV:-} "$bare" "$scale"; bare_us=$started_us; stop bare Bare; bare_kb=$rss_kb; }
-    game; floor # once each untimed: the page cache and the X server warmed for both
+    # BEFORE: that build's program too, in the same rounds.
+    before() {
+      before_us=0 before_kb=0
+      [ -n "${BEFORE:-}" ] || return 0
+      start before "$BEFORE/app/vantrel" --seed 1 --scale "$scale"; before_us=$started_us
+      stop before Vantrel; before_kb=$rss_kb
+    }
+    game; floor; before # once each untimed: the page cache and the X server warmed for all
     : >"$work/desktop"
     for round in $(seq "$rounds"); do
-      if [ $((round % 2)) -eq 1 ]; then game; floor; else floor; game; fi
-      echo "$game_us $bare_us $game_kb $bare_kb" >>"$work/desktop"
+      if [ $((round % 2)) -eq 1 ]; then game; floor; before; else before; floor; game; fi
+      echo "$game_us $bare_us $game_kb $bare_kb $before_us $before_kb" >>"$work/desktop"
     done
     echo "  bare SDL2 window: start to first picture $(awk '{ print $2 / 1000 }' "$work/desktop" | summary 1) ms, peak memory $(awk '{ print $4 }' "$work/desktop" | summary 0) kB"
     echo "  game:             start to first picture $(awk '{ print $1 / 1000 }' "$work/desktop" | summary 1) ms, peak memory $(awk '{ print $3 }' "$work/desktop" | summary 0) kB"
     echo "  ratios ($rounds rounds, interleaved): start $(awk '{ print $1 / $2 }' "$work/desktop" | summary 2)x, memory $(awk '{ print $3 / $4 }' "$work/desktop" | summary 2)x"
+    if [ -n "${BEFORE:-}" ]; then
+      echo "  before ($BEFORE), in the same rounds: start to first picture $(awk '{ print $5 / 1000 }' "$work/desktop" | summary 1) ms, peak memory $(awk '{ print $6 }' "$work/desktop" | summary 0) kB; ratios: start $(awk '{ print $5 / $2 }' "$work/desktop" | summary 2)x, memory $(awk '{ print $6 / $4 }' "$work/desktop" | summary 2)x"
+    fi
     # Idle: the game's CPU time over IDLE_S seconds once its first picture is up and settled.
     start idle "$vantrel" --seed 1 --scale "$scale"
     game_pid=$(pgrep -P "$run_pid" | head -n1)

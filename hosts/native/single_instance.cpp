@@ -47,6 +47,8 @@ constexpr auto kFrontWait = std::chrono::seconds(1);
 constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
 constexpr int kBacklog = 64;
+// The lock file's one line: the holder's process id, padded with spaces, and a newline.
+constexpr std::size_t kHolderLineSize = 12;
 
 // A window another process has, as Find numbers it.
 struct Found {
@@ -210,10 +212,17 @@ Lock TakeLock(const Names& names) {
         return Lock::Failed;
     }
     r.locks[names.key] = fd;
-    // The holder names itself, so a start that cannot reach it can say which process it is.
-    std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0) {
-        (void)!pwrite(fd, pid.data(), pid.size(), 0);
+    // The holder names itself, so a start that cannot reach it can say which process it is. The
+    // line has one width whatever the number, so it overwrites the last holder's whole: a
+    // truncation frees the file's blocks through the file system's journal, which under load
+    // held a start up for milliseconds. A longer leftover is cut, rarely.
+    char pid[kHolderLineSize + 1];
+    std::snprintf(pid, sizeof(pid), "%-*d\n", static_cast<int>(kHolderLineSize) - 1,
+                  static_cast<int>(getpid()));
+    struct stat st;
+    if (pwrite(fd, pid, kHolderLineSize, 0) == static_cast<ssize_t>(kHolderLineSize) &&
+        fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kHolderLineSize)) {
+        (void)!ftruncate(fd, kHolderLineSize);
     }
     return Lock::Taken;
 }

@@ -488,8 +488,6 @@ class SdlHost final : public Host {
             return false;
         }
         SDL_StopTextInput();
-        // Controllers, plugged in now or later; a desktop without them still plays.
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         desktop_ = desktop;
         wakeEvent_ = SDL_RegisterEvents(1);
         if (wakeEvent_ == static_cast<Uint32>(-1)) {
@@ -521,7 +519,9 @@ class SdlHost final : public Host {
     void SetIcon(int width, int height, const std::uint32_t* argb) override {
         if (sdl::IconPixels icon = sdl::ScaledIcon(width, height, argb); !icon.argb.empty()) {
             icon_ = std::move(icon);
-            sdl::ApplyIcon(window_, icon_);
+            if (afterFirst_) {
+                sdl::ApplyIcon(window_, icon_);
+            }
         }
     }
 
@@ -612,6 +612,9 @@ class SdlHost final : public Host {
             target_.NeedsWhole();
         }
         frameLog_.Presented(target_.Show(screen_, dirty));
+        if (!afterFirst_) {
+            AfterFirstPicture();
+        }
     }
 
     std::uint32_t NowMs() override {
@@ -711,9 +714,18 @@ class SdlHost final : public Host {
         windowId_ = SDL_GetWindowID(window_);
         sdl::WatchDisplay(window_);
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-        sdl::ApplyIcon(window_, icon_);
         target_.Attach(window_);
         return true;
+    }
+
+    // What the first picture does not need waits for it: the window's icon, and the controllers
+    // (plugged in now or later; a desktop without them still plays), whose device scan and table
+    // of mappings were a tenth of the time to the first picture. A start that makes no window
+    // never needs either.
+    void AfterFirstPicture() {
+        afterFirst_ = true;
+        sdl::ApplyIcon(window_, icon_);
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     bool Fail(std::string& error, const std::string& reason) {
@@ -830,6 +842,7 @@ class SdlHost final : public Host {
     Uint32 windowId_ = 0;
     sdl::WindowTarget target_;
     bool shown_ = false;
+    bool afterFirst_ = false; // the icon and the controllers, once the first picture is up
     bool windowFailed_ = false;
     sdl::WindowState state_; // its factor and place, remembered; full screen
 

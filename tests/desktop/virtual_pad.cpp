@@ -2,8 +2,9 @@
 // (LD_PRELOAD): SDL's virtual joystick, driven by lines a test writes to the FIFO named by
 // VANTREL_TEST_PAD ("attach", "detach", "press BUTTON", "release BUTTON", "axis AXIS VALUE",
 // with SDL's game controller names: a, b, start, dpleft, leftshoulder, leftx...). With
-// VANTREL_TEST_PAD_AT_START set, one is attached as the program starts its controllers, so it is
-// there before the first frame. Calls SDL from its own thread, as SDL's joystick calls allow.
+// VANTREL_TEST_PAD_AT_START set, one is attached as the program starts its controllers (right
+// after its first picture), so it is there before the player's first input. Calls SDL from its
+// own thread, as SDL's joystick calls allow.
 #include <SDL.h>
 
 #include <dlfcn.h>
