@@ -21,6 +21,10 @@ needs emscripten emcc
 needs nodejs node
 needs npm npm
 needs brotli brotli
+# The page's text is rendered from the system's sans-serif face when the page is built.
+needs fontconfig fc-match
+[ -n "$(fc-match -f '%{file}' sans-serif 2>/dev/null)" ] ||
+  skip "no sans-serif face for the page's text: install Debian's fonts-dejavu-core"
 browser=$(command -v chromium || command -v chromium-browser || true)
 [ -n "$browser" ] || skip "no chromium on PATH: install Debian's chromium package"
 
