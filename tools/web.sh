@@ -51,10 +51,11 @@ fi
 cmake --build "$build" -j "$(nproc)" --target vantrel_page
 
 # What a visit loads, then what installing it to a home screen fetches besides.
-page_files=(index.html page.js vantrel.css vantrel.js vantrel.wasm manifest.webmanifest sw.js
-  icons/vantrel-32.png)
+page_files=(index.html vantrel.js vantrel.wasm manifest.webmanifest sw.js icons/vantrel-32.png)
 install_files=(icons/vantrel-192.png icons/vantrel-512.png icons/vantrel-maskable-512.png)
 mkdir -p "$out/icons"
+# The page's styles and script are inside index.html now: no copy of an older build's is left.
+rm -f "$out"/page.js* "$out"/vantrel.css* "$build"/web/page.js "$build"/web/vantrel.css
 for f in "${page_files[@]}" "${install_files[@]}"; do
   cp "$build/web/$f" "$out/$f"
 done

@@ -224,8 +224,8 @@ void PrintCosts(const StretchClock& clock, long moves) {
                 "process and wall time;\n  each stretch against moves %ld-%ld replayed from a "
                 "copy of the game kept at move %ld, before and after it:\n",
                 kStretchMoves, kFirstStretch, kReplayFrom, kReplayFrom + kStretchMoves, kKeepAt);
-    std::vector<long> edges{kFirstStretch, 10000};
-    for (long e = 25000; e < moves; e += 25000) {
+    std::vector<long> edges{kFirstStretch};
+    for (long e = 10000; e < moves; e = e < 25000 ? 25000 : e + 25000) {
         edges.push_back(e);
     }
     edges.push_back(moves);

@@ -3,9 +3,11 @@
 // browser context) and takes the moment of the first putImageData on the page's clock (from the
 // start of the navigation), and the refresh of the display that first shows it (the animation
 // frame it was put in, or the next one when it was put outside one); the ratios are taken within
-// the round. Prints medians and ranges.
+// the round. Prints medians and ranges. With --before, another build of the game's page (the
+// main branch before a change) is measured in the same rounds, in turn with the other two.
 // Run by bench/ratios.sh.
 //   node first_picture.mjs --game DIR --bare DIR --chromium PATH --modules DIR [--rounds N]
+//                          [--before DIR]
 import { servePage } from '../../tests/web/static_server.mjs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -90,8 +92,14 @@ const median = (v) => {
 
 const game = await servePage(args.game);
 const bare = await servePage(args.bare);
+const before = args.before ? await servePage(args.before) : null;
 const gameUrl = `http://127.0.0.1:${game.address().port}/?seed=1`;
 const bareUrl = `http://127.0.0.1:${bare.address().port}/`;
+const beforeUrl = before ? `http://127.0.0.1:${before.address().port}/?seed=1` : null;
+const p = []; // the page before: put, shown, and each as a ratio to the bare page's
+const ps = [];
+const pRatios = [];
+const psRatios = [];
 const launchArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
 const browser = await chromium.launch({ executablePath: args.chromium, args: launchArgs });
 const g = [];
@@ -102,17 +110,25 @@ const bs = [];
 const shownRatios = [];
 let measures = 0;
 try {
-    await firstPicture(browser, gameUrl); // the browser's own caches warmed for both
-    await firstPicture(browser, bareUrl);
+    const urls = [gameUrl, bareUrl, ...(beforeUrl ? [beforeUrl] : [])];
+    for (const url of urls) {
+        await firstPicture(browser, url); // the browser's own caches warmed for each
+    }
     for (let round = 0; round < rounds; ++round) {
-        let gr;
-        let br;
-        if (round % 2 === 0) {
-            gr = await firstPicture(browser, gameUrl);
-            br = await firstPicture(browser, bareUrl);
-        } else {
-            br = await firstPicture(browser, bareUrl);
-            gr = await firstPicture(browser, gameUrl);
+        // Each page first, second (and third) in turn.
+        const order = urls.map((_, i) => urls[(i + round) % urls.length]);
+        const r = {};
+        for (const url of order) {
+            r[url] = await firstPicture(browser, url);
+        }
+        const gr = r[gameUrl];
+        const br = r[bareUrl];
+        if (beforeUrl) {
+            const pr = r[beforeUrl];
+            p.push(pr.ms);
+            ps.push(pr.shown);
+            pRatios.push(pr.ms / br.ms);
+            psRatios.push(pr.shown / br.shown);
         }
         g.push(gr.ms);
         b.push(br.ms);
@@ -126,6 +142,7 @@ try {
     await browser.close();
     game.close();
     bare.close();
+    if (before) before.close();
 }
 const range = (v, d) => `[${Math.min(...v).toFixed(d)}-${Math.max(...v).toFixed(d)}]`;
 console.log(`  bare wasm page, first picture: median ${median(b).toFixed(1)} ms ${range(b, 1)}`);
@@ -135,3 +152,8 @@ console.log(`  ratio (${rounds} rounds, interleaved): median ${median(ratios).to
 console.log(`  shown at the display's refresh: bare ${median(bs).toFixed(1)} ms ${range(bs, 1)}, ` +
             `game ${median(gs).toFixed(1)} ms ${range(gs, 1)}, ratio ${median(shownRatios).toFixed(2)}x ` +
             `${range(shownRatios, 2)}`);
+if (before) {
+    console.log(`  the page before: first picture ${median(p).toFixed(1)} ms ${range(p, 1)}, ratio ` +
+                `${median(pRatios).toFixed(2)}x ${range(pRatios, 2)}; shown ${median(ps).toFixed(1)} ms ` +
+                `${range(ps, 1)}, ratio ${median(psRatios).toFixed(2)}x ${range(psRatios, 2)}`);
+}

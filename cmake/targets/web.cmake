@@ -25,7 +25,10 @@ target_link_options(vantrel PRIVATE
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
-  -sMALLOC=emmalloc)
+  -sMALLOC=emmalloc
+  "-sINCOMING_MODULE_JS_API=['onAbort','instantiateWasm']"
+  -sTEXTDECODER=2
+  -sSUPPORT_ERRNO=0)
 include(${PROJECT_SOURCE_DIR}/hosts/web/page/page.cmake)
 # The window system and the drawing calls (not their row loops) do little work a call and are
 # fetched on every visit: built for size.

@@ -1,10 +1,12 @@
 // main.cpp (web): the program's entry in a browser page. Takes the page's seed, installs it with
-// the display's frame hooks and the browser host for the run, and runs AppMain; when it returns
-// the page shows that the game has ended. Calls the shell's AppMain and the platform's entry views.
+// the display's frame hooks, the browser host and the built-in glyphs for the run, and runs
+// AppMain; when it returns the page shows that the game has ended. Calls the shell's AppMain and
+// the platform's entry views.
 #include <windows.h>
 
 #include <vantrel/host.h>
 #include <vantrel/resources.h>
+#include "hosts/native/glyph_table.h"
 #include "hosts/web/web_host.h"
 
 #include <cstdint>
@@ -16,7 +18,7 @@
 
 int main() {
     vantrel::RunSetup setup;
-    setup.glyphs = &vantrel::CanvasGlyphs();
+    setup.glyphs = &vantrel::BuiltGlyphs();
     std::uint32_t seed = 0;
     if (vantrel::PageSeed(seed)) {
         setup.seed = seed;

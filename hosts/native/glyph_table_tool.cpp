@@ -2,19 +2,41 @@
 // FreeType face source (glyphs_freetype.cpp, the same calls a program without the table
 // makes) and writes them as a C++ source of glyph_table.h's table, so the program draws the
 // same pixels without loading FreeType, fontconfig or the face at a start.
-//   vantrel_glyph_table OUT.cpp
+//   vantrel_glyph_table OUT.cpp [COUNT]
+// COUNT: the code points from 0 the table holds (1 to 0x180; the Linux builds' 0x180, the page's
+// 0x80).
 // Exits 1 with a message when the face does not open or the file cannot be written.
 #include "hosts/native/glyph_table.h"
 #include "hosts/native/native_parts.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace table = vantrel::gdi::table;
 
+// Whether each of `count` values fits the table's column type T.
+template <typename T> bool Fits(const long* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (values[i] < std::numeric_limits<T>::min() ||
+            values[i] > std::numeric_limits<T>::max()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vantrel_glyph_table OUT.cpp\n");
+    unsigned long count = table::kMostGlyphs;
+    char* end = nullptr;
+    if (argc == 3) {
+        count = std::strtoul(argv[2], &end, 0);
+    }
+    if (argc < 2 || argc > 3 ||
+        (argc == 3 && (*end != '\0' || count < 1 || count > table::kMostGlyphs))) {
+        std::fprintf(stderr, "usage: vantrel_glyph_table OUT.cpp [COUNT, 1 to 0x180]\n");
         return 2;
     }
     // Linked with glyphs_freetype.cpp: the native glyph source is FreeType's here.
@@ -24,20 +46,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantrel_glyph_table: the text face does not open\n");
         return 1;
     }
-    std::vector<table::TableGlyph> glyphs;
+    // A glyph's numbers, a column each: measured, advance, left, top, width, rows, bits.
+    constexpr int kColumns = 7;
+    std::vector<long> columns[kColumns];
     std::vector<unsigned> ink;
-    for (char32_t code = 0; code < table::kGlyphCount; ++code) {
+    std::map<std::vector<unsigned>, std::size_t> inkAt; // the same ink stored once
+    bool fits = true;
+    for (char32_t code = 0; code < count; ++code) {
         const vantrel::Glyph measured = face.Measure(code);
         vantrel::Glyph g;
         face.Render(code, g);
-        table::TableGlyph t{};
-        t.measured = static_cast<std::int16_t>(measured.advance);
-        t.advance = static_cast<std::int16_t>(g.advance);
-        t.left = static_cast<std::int16_t>(g.left);
-        t.top = static_cast<std::int16_t>(g.top);
-        t.width = static_cast<std::uint16_t>(g.width);
-        t.rows = static_cast<std::uint16_t>(g.rows);
-        t.bits = static_cast<std::uint32_t>(ink.size());
+        std::vector<unsigned> bits;
         for (int y = 0; y < g.rows; ++y) {
             for (int x0 = 0; x0 < g.width; x0 += 8) {
                 unsigned byte = 0;
@@ -46,12 +65,32 @@ int main(int argc, char** argv) {
                         byte |= 0x80u >> (x - x0);
                     }
                 }
-                ink.push_back(byte);
+                bits.push_back(byte);
             }
         }
-        glyphs.push_back(t);
+        const auto [at, added] = inkAt.try_emplace(bits, ink.size());
+        if (added) {
+            ink.insert(ink.end(), bits.begin(), bits.end());
+        }
+        const long values[kColumns] = {measured.advance,
+                                       g.advance,
+                                       g.left,
+                                       g.top,
+                                       g.width,
+                                       g.rows,
+                                       static_cast<long>(at->second)};
+        for (int c = 0; c < kColumns; ++c) {
+            columns[c].push_back(values[c]);
+        }
+        fits = fits && Fits<std::int8_t>(values, 4) && Fits<std::uint8_t>(values + 4, 2) &&
+               Fits<std::uint16_t>(values + 6, 1);
     }
     face.Close();
+    if (!fits) {
+        std::fprintf(stderr,
+                     "vantrel_glyph_table: the face's glyphs are too large for the table\n");
+        return 1;
+    }
     std::FILE* out = std::fopen(argv[1], "w");
     if (out == nullptr) {
         std::fprintf(stderr, "vantrel_glyph_table: cannot write %s\n", argv[1]);
@@ -60,14 +99,20 @@ int main(int argc, char** argv) {
     std::fprintf(out, "// Written by vantrel_glyph_table when the program was built.\n"
                       "#include \"hosts/native/glyph_table.h\"\n\n"
                       "namespace vantrel::gdi::table {\n\n");
-    std::fprintf(out, "const int kAscent = %d;\nconst int kDescent = %d;\n\n", metrics.ascent,
+    std::fprintf(out, "const std::size_t kGlyphCount = %lu;\n", count);
+    std::fprintf(out, "const int kAscent = %d;\nconst int kDescent = %d;\n", metrics.ascent,
                  metrics.descent);
-    std::fprintf(out, "const TableGlyph kGlyphs[kGlyphCount] = {\n");
-    for (const table::TableGlyph& t : glyphs) {
-        std::fprintf(out, "    {%d, %d, %d, %d, %u, %u, %u},\n", t.measured, t.advance, t.left,
-                     t.top, t.width, t.rows, t.bits);
+    const char* declarations[kColumns] = {
+        "std::int8_t kMeasured", "std::int8_t kAdvance", "std::int8_t kLeft",  "std::int8_t kTop",
+        "std::uint8_t kWidth",   "std::uint8_t kRows",   "std::uint16_t kBits"};
+    for (int c = 0; c < kColumns; ++c) {
+        std::fprintf(out, "\nconst %s[] = {", declarations[c]);
+        for (std::size_t i = 0; i < columns[c].size(); ++i) {
+            std::fprintf(out, "%s%ld,", i % 16 == 0 ? "\n    " : " ", columns[c][i]);
+        }
+        std::fprintf(out, "\n};\n");
     }
-    std::fprintf(out, "};\n\nconst std::uint8_t kInk[] = {");
+    std::fprintf(out, "\nconst std::uint8_t kInk[] = {");
     for (std::size_t i = 0; i < ink.size(); ++i) {
         std::fprintf(out, "%s0x%02x,", i % 16 == 0 ? "\n    " : " ", ink[i]);
     }

@@ -1,8 +1,8 @@
-// glyphs_built.cpp: the face source of Linux builds that found a face when they were built:
-// its glyphs rendered then (glyph_table.h), so text costs no library, file or font set-up at a
-// start. A code point past the table is a character the face does not have: not shown.
+// glyphs_built.cpp: the face source of Linux builds that found a face when they were built, and
+// of the web page: its glyphs rendered then (glyph_table.h), so text costs no library, file or
+// font set-up at a start. A code point past the table is a character the face does not have:
+// not shown.
 #include "hosts/native/glyph_table.h"
-#include "hosts/native/native_parts.h"
 
 namespace vantrel {
 namespace {
@@ -19,7 +19,7 @@ bool OpenTable(FontMetrics& metrics) {
 Glyph MeasureGlyph(char32_t code) {
     Glyph g;
     if (code < table::kGlyphCount) {
-        g.advance = table::kGlyphs[code].measured;
+        g.advance = table::kMeasured[code];
     }
     return g;
 }
@@ -29,16 +29,15 @@ void RenderGlyph(char32_t code, Glyph& out) {
     if (code >= table::kGlyphCount) {
         return;
     }
-    const table::TableGlyph& t = table::kGlyphs[code];
-    out.advance = t.advance;
-    out.left = t.left;
-    out.top = t.top;
-    out.width = t.width;
-    out.rows = t.rows;
-    out.coverage.resize(static_cast<std::size_t>(t.width) * t.rows);
-    const std::size_t stride = (t.width + 7u) / 8u;
+    out.advance = table::kAdvance[code];
+    out.left = table::kLeft[code];
+    out.top = table::kTop[code];
+    out.width = table::kWidth[code];
+    out.rows = table::kRows[code];
+    out.coverage.resize(static_cast<std::size_t>(out.width) * out.rows);
+    const std::size_t stride = (out.width + 7u) / 8u;
     for (int y = 0; y < out.rows; ++y) {
-        const std::uint8_t* row = table::kInk + t.bits + y * stride;
+        const std::uint8_t* row = table::kInk + table::kBits[code] + y * stride;
         for (int x = 0; x < out.width; ++x) {
             const bool on = (row[x >> 3] >> (7 - (x & 7))) & 1;
             out.coverage[static_cast<std::size_t>(y) * out.width + x] = on ? 255 : 0;
@@ -59,7 +58,7 @@ class BuiltSource final : public GlyphSource {
 
 } // namespace
 
-GlyphSource& NativeGlyphs() {
+GlyphSource& BuiltGlyphs() {
     static BuiltSource source;
     return source;
 }

@@ -8,15 +8,11 @@
 
 namespace vantrel {
 
-class GlyphSource;
 class Host;
 
 // Called once by the web entry before AppMain. Null, with a one-line reason, when the page has
 // no screen canvas to draw on.
 std::unique_ptr<Host> CreateWebHost(std::string& error);
-
-// The page's glyphs, drawn by its canvas (glyphs_canvas.cpp), for the web entry's run scope.
-GlyphSource& CanvasGlyphs();
 
 // The page's ?seed=N, read by the web entry before AppMain. True with the seed when the address
 // has a good one; false when it has none, or a bad one, which is told on the console and ignored.

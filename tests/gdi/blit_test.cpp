@@ -186,6 +186,28 @@ TEST(Blit, CopiesCoveredByLaterOnesLeaveThePicturesOfCopiesInTurn) {
     }
 }
 
+// The row loops move rows in pieces by width (short rows, a gem's row of up to two pieces, longer
+// ones): every width from 1 to 40 pixels lands exactly, with nothing written past either end.
+TEST(Blit, RowsOfEveryWidthLandExactly) {
+    constexpr int kW = 48, kH = 3;
+    for (int width = 1; width <= 40; ++width) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        Surface dst(kW, kH), src(kW, kH);
+        dst.Pattern(0x11);
+        src.Pattern(0x77);
+        std::vector<std::uint32_t> expected = dst.Pixels();
+        const std::vector<std::uint32_t> from = src.Pixels();
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < width; ++x) {
+                expected[static_cast<std::size_t>((y + 1) * kW + x + 3)] =
+                    from[static_cast<std::size_t>(y * kW + x + 5)];
+            }
+        }
+        ASSERT_TRUE(BitBlt(dst.dc, 3, 1, width, 2, src.dc, 5, 0, SRCCOPY));
+        ASSERT_EQ(dst.Pixels(), expected);
+    }
+}
+
 TEST(Blit, InvertingWithWhiteGivesExactComplement) {
     Surface board(60, 60), strip(30, 30);
     board.Pattern(0x5A);

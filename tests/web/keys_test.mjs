@@ -56,15 +56,18 @@ class KeyPlayer extends Player {
         this.fy = 0;
         this.mode = 'board';
     }
-    // Waits until the page has read the controller once more after `then`.
-    async padRead(then) {
-        const before = await this.page.evaluate(() => window.__reads);
-        await this.page.evaluate(then);
-        await this.page.waitForFunction((n) => window.__reads > n, before, { polling: 10 });
-    }
+    // Changes a button and waits until the page has read the controller once more since. The
+    // change and the count it is read against are taken in one step: a read in between (the
+    // idle timer's, a frame's) would otherwise count while it saw the button as it was, and the
+    // press would be lost.
     async padButton(button, down) {
-        await this.padRead(`(() => { const b = window.__pad.buttons[${button}];
-            b.pressed = ${down}; b.value = ${down ? 1 : 0}; })()`);
+        const before = await this.page.evaluate(([index, pressed]) => {
+            const b = window.__pad.buttons[index];
+            b.pressed = pressed;
+            b.value = pressed ? 1 : 0;
+            return window.__reads;
+        }, [button, down]);
+        await this.page.waitForFunction((n) => window.__reads > n, before, { polling: 10 });
     }
     async press(what, shift = false) {
         const cell = this.fy * 8 + this.fx;
@@ -157,8 +160,7 @@ async function play(browser, baseUrl, driver) {
     await p.press(e === d + 1 ? 'right' : 'down', true);
     state = await compare(p, `${driver}-5-drag`);
 
-    // The menu's and the box's text is the browser's own: each must draw, and what they do is
-    // compared once they have closed.
+    // The menu and the box must each draw; what they do is compared once they have closed.
     let before = await p.canvas();
     await p.press('f10');
     check(!(await p.canvas()).equals(before), `${driver}: F10 opens the menu`);

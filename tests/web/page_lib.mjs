@@ -14,14 +14,6 @@ export { servePage } from './static_server.mjs';
 export const W = 240;
 export const H = 322;
 export const SEED = 20261218;
-// What text covers, which the browser draws with its own fonts: the top bar's caption, the
-// game's labels box (client (0,240)-(30,270), the game's window starting below the top bar)
-// and the menu bar's button text. [left, top, right, bottom), screen pixels.
-const TEXT_AREAS = [
-    [6, 0, 234, 26],
-    [0, 26 + 240, 30, 26 + 270],
-    [0, 297, 80, 322],
-];
 export const SETTLE_MS = 20000;
 
 // The options every test takes (--page, --runner, --chromium, --modules, --work) and any it
@@ -290,12 +282,8 @@ export function check(ok, what) {
     if (!ok) ++failures;
 }
 
-function inText(x, y) {
-    return TEXT_AREAS.some(([l, t, r, b]) => x >= l && x < r && y >= t && y < b);
-}
-
-// Compares the canvas with the runner's screen for the same events, outside the text, and checks
-// that the text is one bit deep.
+// Compares the canvas with the runner's screen for the same events, every pixel, text too (the
+// page draws the same built-in glyphs).
 export async function compare(player, name) {
     const expected = runRunner(name, player.lines);
     const actual = await player.canvas();
@@ -306,27 +294,9 @@ export async function compare(player, name) {
         check(false, `${name}: sizes differ`);
         return expected;
     }
-    // The page's text is one bit deep like the runner's, though in the browser's own fonts:
-    // every pixel of a text area is a colour the runner shows in that area (ink or background).
-    const colour = (rgba, o) => (rgba[o] << 16) | (rgba[o + 1] << 8) | rgba[o + 2];
-    const areaColours = TEXT_AREAS.map(([l, t, r, b]) => {
-        const seen = new Set();
-        for (let y = t; y < b; ++y) {
-            for (let x = l; x < r; ++x) seen.add(colour(e.rgba, (y * W + x) * 4));
-        }
-        return seen;
-    });
-    let grey = 0;
     for (let y = 0; y < H; ++y) {
         for (let x = 0; x < W; ++x) {
             const o = (y * W + x) * 4;
-            if (inText(x, y)) {
-                const a = TEXT_AREAS.findIndex(([l, t, r, b]) => x >= l && x < r && y >= t && y < b);
-                if (!areaColours[a].has(colour(actual, o)) && grey++ === 0) {
-                    first += ` grey text pixel at (${x},${y}): ${actual.subarray(o, o + 3).join(',')}`;
-                }
-                continue;
-            }
             if (actual[o] !== e.rgba[o] || actual[o + 1] !== e.rgba[o + 1] ||
                 actual[o + 2] !== e.rgba[o + 2]) {
                 if (differ++ === 0) {
@@ -337,8 +307,7 @@ export async function compare(player, name) {
         }
     }
     const saved = path.join(args.work, `${name}.actual.png`);
-    check(grey === 0, `${name}: the page's text has no grey pixels` + (grey ? ` (${grey};${first})` : ''));
-    if (differ > 0 || grey > 0) {
+    if (differ > 0) {
         writePng(saved, W, H, actual);
     } else {
         fs.rmSync(saved, { force: true }); // left by an earlier failed run

@@ -1,6 +1,6 @@
 // web_test.mjs: plays the web page in headless Chromium with real pointer and key events and
-// compares the canvas, pixel by pixel outside the text, with the headless runner's screen for
-// the same seed and events. Run by run_web_test.sh, which builds the page and installs
+// compares the canvas, pixel by pixel, with the headless runner's screen for the same seed and
+// events. Run by run_web_test.sh, which builds the page and installs
 // playwright-core (pinned by package-lock.json; it downloads no browser).
 //   node web_test.mjs --page DIR --runner PROGRAM --chromium PATH --modules DIR --work DIR
 import {

@@ -4,7 +4,10 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config llvm libfreetype-dev libfontconfig-dev fontconfig
   fonts-dejavu-core libpng-dev)
 PLAY_PACKAGES=("${BUILD_PACKAGES[@]}" libsdl2-dev)
-WEB_PACKAGES=(cmake ninja-build llvm emscripten python3 brotli)
+# The page's glyphs are rendered when it is built, by a tool built with the machine's own
+# compiler over the same face.
+WEB_PACKAGES=(cmake ninja-build llvm emscripten python3 brotli g++ pkg-config libfreetype-dev
+  libfontconfig-dev fontconfig fonts-dejavu-core)
 # The tests play the real window under Xvfb (full screen under a small window manager, jwm) and
 # the page in headless Chromium.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev

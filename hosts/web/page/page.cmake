@@ -1,13 +1,17 @@
-# page.cmake: the page's own files beside the program (index.html, page.js, the styles, the
-# manifest, the launcher icons) and the offline worker, named for their contents. Included by
-# cmake/targets/web.cmake once the program (the target vantrel) is made.
-# The page's own files beside the program; configure_file copies them again whenever they change.
+# page.cmake: the page's own files beside the program (index.html with the styles and page.js
+# inside it, the manifest, the launcher icons) and the offline worker, named for their contents.
+# Included by cmake/targets/web.cmake once the program (the target vantrel) is made.
 set(page_src ${CMAKE_CURRENT_LIST_DIR})
 set(page_out ${CMAKE_BINARY_DIR}/web)
-set(page_files index.html page.js vantrel.css manifest.webmanifest)
-foreach(file IN LISTS page_files)
-  configure_file(${page_src}/${file} ${page_out}/${file} COPYONLY)
-endforeach()
+add_custom_command(OUTPUT ${page_out}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${page_src} -DOUTPUT=${page_out}/index.html
+          -P ${page_src}/make_page.cmake
+  DEPENDS ${page_src}/index.html ${page_src}/vantrel.css ${page_src}/page.js
+          ${page_src}/make_page.cmake
+  COMMENT "Writing the page with its styles and script inside")
+# The manifest as it is; configure_file copies it again whenever it changes.
+configure_file(${page_src}/manifest.webmanifest ${page_out}/manifest.webmanifest COPYONLY)
+set(page_files index.html manifest.webmanifest)
 
 # The launcher's gem icon at the sizes the page and its manifest name (32 is the tab's).
 set(icon_files)

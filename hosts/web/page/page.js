@@ -1,7 +1,27 @@
-// page.js: the page around the game. Fits the screen to the visible room at a whole factor of
-// device pixels, shows the note when the game ends, and registers the offline worker (sw.js).
-// The game itself is vantrel.js; it talks to this file through DOM events only.
+// page.js: the page around the game, put inside index.html by the build (make_page.cmake).
+// Starts compiling the program's WebAssembly, fits the screen to the visible room at a whole
+// factor of device pixels, shows the note when the game ends, and registers the offline worker
+// (sw.js). The game itself is vantrel.js; it talks to this file through DOM events only, and
+// takes its compiled module from here (Module.instantiateWasm).
 (function() {
+  // The module is compiled as its bytes arrive (the preload in index.html has asked for them),
+  // while vantrel.js is still on its way; vantrel.js only instantiates it. A server that does
+  // not send it as application/wasm gets it compiled once it has all come.
+  var compiled = null;
+  if (typeof WebAssembly === 'object') {
+    var wasm = function() { return fetch('vantrel.wasm', {credentials: 'same-origin'}); };
+    compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm())
+                                             : Promise.reject(new Error('no streaming')))
+      .catch(function() {
+        return wasm().then(function(response) {
+          if (!response.ok) {
+            throw new Error('vantrel.wasm: ' + response.status);
+          }
+          return response.arrayBuffer();
+        }).then(function(bytes) { return WebAssembly.compile(bytes); });
+      });
+  }
+
   var W = 240, H = 322;
   var canvas = document.getElementById('screen');
   var room = document.getElementById('room');
@@ -102,6 +122,18 @@
   window.Module = {
     onAbort: function() {
       showNote('The game stopped because of an error.');
+    },
+    // Emscripten's hook: instantiate the module compiled above with the program's imports.
+    instantiateWasm: function(imports, receiveInstance) {
+      compiled.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) {
+          receiveInstance(instance, module);
+        });
+      }).catch(function(error) {
+        console.error('vantrel: ' + error);
+        showNote('The game could not be loaded.');
+      });
+      return {}; // the exports come through receiveInstance
     }
   };
   if (typeof WebAssembly !== 'object') {

@@ -34,9 +34,7 @@ class GlyphSource {
   public:
     // The handheld's small system font is 8 points at its 96 dots per inch: an 11-pixel em.
     static constexpr int kPixelSize = 11;
-    // A source that can only give grey coverage (the browser's canvas) counts a pixel as ink
-    // from half coverage up, within a pixel of the threshold that comes closest to FreeType's
-    // own monochrome rendering of the same face (tools/glyph_threshold.sh).
+    // A source that can only give grey coverage counts a pixel as ink from half coverage up.
     static constexpr unsigned kInkThreshold = 128;
 
     // Opens the face and fills its metrics; false when there is none.

@@ -171,6 +171,9 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     if (cx <= 0 || cy <= 0) {
         return TRUE;
     }
+    if (rop == SRCCOPY && HoldBitmapCopy(*dst, *src, x, y, cx, cy, x1, y1)) {
+        return TRUE;
+    }
 
     long long l = 0, t = 0, r = cx, b = cy;
     const RECT db = DcBounds(*dst);

@@ -55,40 +55,10 @@ bool Contains(const RECT& outer, const RECT& inner) {
            outer.bottom >= inner.bottom;
 }
 
-// Whether the copies held after the oldest cover its rectangle whole. Those that span its whole
-// width cover bands of its rows, which is quick to add up; any other that meets it leaves a
-// piece of it to cut by each in turn (a few pieces at most; too many counts as not covered).
-bool CoveredLater(const Held& h) {
-    const RECT& r = h.Copy(0).rect;
-    LONG tops[Held::kCopies];
-    LONG bottoms[Held::kCopies];
-    std::size_t bands = 0;
-    bool onlyBands = true;
-    for (std::size_t j = 1; j < h.count; ++j) {
-        const RECT& c = h.Copy(j).rect;
-        const RECT in = Intersect(r, c);
-        if (IsEmpty(in)) {
-            continue;
-        }
-        onlyBands = onlyBands && c.left <= r.left && c.right >= r.right;
-        std::size_t k = bands++;
-        for (; k > 0 && tops[k - 1] > in.top; --k) {
-            tops[k] = tops[k - 1];
-            bottoms[k] = bottoms[k - 1];
-        }
-        tops[k] = in.top;
-        bottoms[k] = in.bottom;
-    }
-    if (bands == 0) {
-        return false;
-    }
-    if (onlyBands) {
-        LONG y = r.top;
-        for (std::size_t k = 0; k < bands && tops[k] <= y; ++k) {
-            y = std::max(y, bottoms[k]);
-        }
-        return y >= r.bottom;
-    }
+// Whether the copies held after the oldest, any of which meet it but not all spanning its width,
+// cover it: each cuts what is left of it into pieces (a few at most; too many counts as not
+// covered).
+[[gnu::noinline]] bool CutAway(const Held& h, const RECT& r) {
     constexpr std::size_t kPieces = 16;
     RECT pieces[kPieces];
     pieces[0] = r;
@@ -119,6 +89,42 @@ bool CoveredLater(const Held& h) {
         n = m;
     }
     return n == 0;
+}
+
+// Whether the copies held after the oldest cover its rectangle whole. Those that span its whole
+// width cover bands of its rows, which is quick to add up; any others go to CutAway.
+bool CoveredLater(const Held& h) {
+    const RECT& r = h.Copy(0).rect;
+    LONG tops[Held::kCopies];
+    LONG bottoms[Held::kCopies];
+    std::size_t bands = 0;
+    bool onlyBands = true;
+    for (std::size_t j = 1; j < h.count; ++j) {
+        const RECT& c = h.Copy(j).rect;
+        if (c.left >= r.right || c.right <= r.left || c.top >= r.bottom || c.bottom <= r.top) {
+            continue;
+        }
+        onlyBands = onlyBands && c.left <= r.left && c.right >= r.right;
+        const LONG top = std::max(r.top, c.top);
+        std::size_t k = bands++;
+        for (; k > 0 && tops[k - 1] > top; --k) {
+            tops[k] = tops[k - 1];
+            bottoms[k] = bottoms[k - 1];
+        }
+        tops[k] = top;
+        bottoms[k] = std::min(r.bottom, c.bottom);
+    }
+    if (bands == 0) {
+        return false;
+    }
+    if (!onlyBands) {
+        return CutAway(h, r);
+    }
+    LONG y = r.top;
+    for (std::size_t k = 0; k < bands && tops[k] <= y; ++k) {
+        y = std::max(y, bottoms[k]);
+    }
+    return y >= r.bottom;
 }
 
 // Writes the oldest held copy, unless those after it cover it, and lets it go.
@@ -258,7 +264,43 @@ void HoldCopy(Dc& dst, const RECT& area, const std::uint32_t* src, std::size_t s
     if (h.fill.active) {
         AddCover(h.fill, area);
     }
-    MarkDirty(dst, area);
+    // Marked as MarkDirty marks it, the usual case (a part it touches first) without a call.
+    dst.drew = true;
+    dst.dirty = Union(dst.dirty, area);
+    Bitmap& b = *dst.bitmap;
+    RECT& d = b.drawn[0];
+    if (b.drawnParts != 0 && area.left <= d.right && d.left <= area.right && area.top <= d.bottom &&
+        d.top <= area.bottom) {
+        d = RECT{std::min(d.left, area.left), std::min(d.top, area.top),
+                 std::max(d.right, area.right), std::max(d.bottom, area.bottom)};
+    } else {
+        b.AddDrawn(area);
+    }
+}
+
+// A memory context has no origin and draws on its whole bitmap, so the cut is to both bitmaps
+// alone.
+bool HoldBitmapCopy(Dc& dst, const Dc& src, long long x, long long y, long long cx, long long cy,
+                    long long x1, long long y1) {
+    if (dst.target || src.target || dst.bitmap == nullptr || src.bitmap == nullptr ||
+        dst.pixels == src.pixels || dst.origin.x != 0 || dst.origin.y != 0 || src.origin.x != 0 ||
+        src.origin.y != 0) {
+        return false;
+    }
+    const long long left = std::max({0LL, -x, -x1});
+    const long long top = std::max({0LL, -y, -y1});
+    const long long right = std::min({cx, dst.clip.right - x, src.clip.right - x1});
+    const long long bottom = std::min({cy, dst.clip.bottom - y, src.clip.bottom - y1});
+    if (right <= left || bottom <= top) {
+        return true; // nothing of it lands on both bitmaps
+    }
+    const RECT area{static_cast<LONG>(x + left), static_cast<LONG>(y + top),
+                    static_cast<LONG>(x + right), static_cast<LONG>(y + bottom)};
+    HoldCopy(dst, area,
+             src.pixels + static_cast<std::size_t>(y1 + top) * static_cast<std::size_t>(src.width) +
+                 static_cast<std::size_t>(x1 + left),
+             static_cast<std::size_t>(src.width));
+    return true;
 }
 
 void FillHeld(Dc& dc, const RECT& rect, std::uint32_t pixel) {

@@ -17,6 +17,12 @@ struct Dc;
 // which no held drawing writes. Marks the area drawn.
 void HoldCopy(Dc& dst, const RECT& area, const std::uint32_t* src, std::size_t srcStride);
 
+// The painters' copies (a gem, a white square, a digit from the strip onto the back buffer):
+// BitBlt's SRCCOPY of cx x cy pixels from (x1, y1) of `src` to (x, y) of `dst`, held when both
+// draw on bitmaps, different ones, cut to both. False, having done nothing, for any other copy.
+bool HoldBitmapCopy(Dc& dst, const Dc& src, long long x, long long y, long long cx, long long cy,
+                    long long x1, long long y1);
+
 // Fills the part of `rect` (context coordinates) inside the context's clip with one pixel
 // value: held back when the context draws on a bitmap, written at once when on a window.
 void FillHeld(Dc& dc, const RECT& rect, std::uint32_t pixel);

@@ -78,9 +78,10 @@ void Bitmap::AddDrawn(const RECT& r) {
     std::size_t best = 0;
     long long growth = -1;
     for (std::size_t i = 0; i < drawnParts; ++i) {
-        const RECT& d = drawn[i];
+        RECT& d = drawn[i];
         if (r.left <= d.right && d.left <= r.right && r.top <= d.bottom && d.top <= r.bottom) {
-            drawn[i] = Union(d, r);
+            d = RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
+                     std::max(d.bottom, r.bottom)};
             return;
         }
         const long long g = AreaOf(Union(d, r)) - AreaOf(d);

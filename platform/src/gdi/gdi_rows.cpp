@@ -59,6 +59,18 @@ WIDER_WHERE_AVAILABLE void Copy(Block dst, ConstBlock src, std::size_t width, st
         }
         return;
     }
+    if (width >= kPiece && width <= 2 * kPiece) {
+        // A gem's row (30 pixels): two pieces, the second overlapping the first, with the plan
+        // made once for all the rows.
+        const std::size_t last = width - kPiece;
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::uint32_t* d = dst.pixels + r * dst.stride;
+            const std::uint32_t* s = src.pixels + r * src.stride;
+            Move(d, s);
+            Move(d + last, s + last);
+        }
+        return;
+    }
     for (std::size_t r = 0; r < rows; ++r) {
         CopyRow(dst.pixels + r * dst.stride, src.pixels + r * src.stride, width);
     }
