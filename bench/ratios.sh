@@ -2,8 +2,9 @@
 # ratios.sh [BUILD]: every speed and memory goal of docs/performance.md as a ratio to its floor,
 # the floors built and run in the same rounds, interleaved (the order swapped every round), with
 # medians and ranges. Not a test. From a RelWithDebInfo build (default build/, made if missing):
-#   frames    display_frame_ratios (in AppMain's own windows) against memcpy of a frame and 64
-#             squares composed straight
+#   frames    display_frame_ratios (in AppMain's own windows) against memcpy of a frame, 64
+#             squares composed straight (with the white under them and without it) and the
+#             whole-board fall's own work straight
 #   program   the whole headless program over tools/long_game.sh 1500: time a frame drawn against
 #             a cache-hot memcpy of a frame (bench/display/frame_memcpy), in turns on one processor
 #   desktop   start to first picture and peak memory against bench/bare_window (a bare C SDL2
