@@ -27,7 +27,7 @@
 # ANIMATE_ROUNDS (5), ANIMATE_MOVES (30), MOVE_ROUNDS (5), EVENT_ROUNDS (3), ONLY (a
 # space-separated list of the parts to run), BARE_ENV (settings for the bare window alone), BEFORE
 # (a build folder of another version, made the same way: its frames and its whole program are
-# measured too, the program in the same rounds).
+# measured too, the program, the desktop start and memory and the animation in the same rounds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -211,17 +211,28 @@ if wanted animate; then
       play warm "$bare" "$s" "$work/rects.$s"
       : >"$work/animate.$s"
       for round in $(seq "${ANIMATE_ROUNDS:-5}"); do
+        # BEFORE: that build's program too, in the same rounds.
+        play_before() {
+          pc=0 pf=1
+          [ -n "${BEFORE:-}" ] || return 0
+          play before "$BEFORE/app/vantrel" --scale "$s" --events "$work/animate.txt"; pf=$frames; pc=$used_ns
+        }
         if [ $((round % 2)) -eq 1 ]; then
           play game "$vantrel" --scale "$s" --events "$work/animate.txt"; gf=$frames; gc=$used_ns
           play bare "$bare" "$s" "$work/rects.$s"; bf=$frames; bc=$used_ns
+          play_before
         else
+          play_before
           play bare "$bare" "$s" "$work/rects.$s"; bf=$frames; bc=$used_ns
           play game "$vantrel" --scale "$s" --events "$work/animate.txt"; gf=$frames; gc=$used_ns
         fi
-        echo "$gc $gf $bc $bf" >>"$work/animate.$s"
+        echo "$gc $gf $bc $bf $pc $pf" >>"$work/animate.$s"
       done
       echo "  scale $s: game $(awk '{ print $1 / $2 / 1000 }' "$work/animate.$s" | summary 1) us a frame ($(awk 'NR == 1 { print $2 }' "$work/animate.$s") frames), bare window $(awk '{ print $3 / $4 / 1000 }' "$work/animate.$s" | summary 1) us ($(awk 'NR == 1 { print $4 }' "$work/animate.$s") frames)"
       echo "  scale $s: ratio (${ANIMATE_ROUNDS:-5} rounds, interleaved) $(awk '{ print ($1 / $2) / ($3 / $4) }' "$work/animate.$s" | summary 2)x"
+      if [ -n "${BEFORE:-}" ]; then
+        echo "  scale $s: before ($BEFORE), in the same rounds: $(awk '{ print $5 / $6 / 1000 }' "$work/animate.$s" | summary 1) us a frame, $(awk '{ print ($5 / $6) / ($3 / $4) }' "$work/animate.$s" | summary 2)x"
+      fi
     done
   fi
 fi

@@ -88,10 +88,9 @@ WORD WordAt(std::span<const std::uint8_t> b, std::size_t index) {
 }
 
 int TextWidth(const std::u16string& text) {
-    std::vector<std::uint32_t> scratch(4, 0);
     Window probe;
     probe.rect = RECT{0, 0, 2, 2};
-    probe.pixels = scratch;
+    probe.pixels.assign(4, 0);
     HDC dc = OpenBackingDc(probe);
     RECT r{0, 0, 0, 0};
     if (dc != nullptr) {

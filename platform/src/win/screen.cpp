@@ -299,6 +299,8 @@ VANTREL_COMPACT bool PlaceInScreen(std::uintptr_t handle, Window& w) {
     s.inPlace = handle;
     s.inPlaceRect = w.rect;
     s.inPlaceCovered = covered;
+    // Its own pixels hold only the covered parts from here on.
+    GiveBackAllBut(w.pixels, w.Width(), covered);
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "gdi/gdi_internal.h"
 #include "handles.h"
+#include "win/backing.h"
 #include "win/frame_pacer.h"
 #include <vantrel/host.h>
 #include "vantrel/window.h"
@@ -81,8 +82,9 @@ struct Window {
     bool topmost = false;
     std::uintptr_t owner = 0;
     // The window's own backing, width x height. While the window is in place on the screen
-    // (System::inPlace) only its covered parts are kept here; the screen holds the rest.
-    std::vector<std::uint32_t> pixels;
+    // (System::inPlace) only its covered parts are kept here; the screen holds the rest, and the
+    // pages of the rest are given back (backing.h).
+    Backing pixels;
     bool hasUpdate = false;
     RECT update{}; // client pixels
     bool erase = false;

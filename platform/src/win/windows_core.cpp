@@ -128,7 +128,7 @@ void ResizeBacking(Window& w, int width, int height) {
     }
     gdi::ForgetCopies();
     // New area comes up white; what the window had drawn stays where it still fits.
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0x00FFFFFF);
+    Backing pixels(static_cast<std::size_t>(width) * height, 0x00FFFFFF);
     int oldWidth = w.Width();
     int oldHeight = w.Height();
     if (w.pixels.size() == static_cast<std::size_t>(oldWidth) * oldHeight) {
