@@ -160,14 +160,12 @@ async function play(browser, baseUrl, driver) {
     await p.press(e === d + 1 ? 'right' : 'down', true);
     state = await compare(p, `${driver}-5-drag`);
 
-    // The menu and the box must each draw; what they do is compared once they have closed.
-    let before = await p.canvas();
+    // The menu and the box open, text and all, as the runner draws them.
     await p.press('f10');
-    check(!(await p.canvas()).equals(before), `${driver}: F10 opens the menu`);
+    await compare(p, `${driver}-6a-menu`);
     p.pick = 'about';
-    before = await p.canvas();
     await p.press('enter');
-    check(!(await p.canvas()).equals(before), `${driver}: Enter on About opens the box`);
+    await compare(p, `${driver}-6b-about`);
     await p.press('enter');
     await compare(p, `${driver}-6-about-closed`);
     p.pick = 'board';

@@ -79,9 +79,10 @@ async function play(browser, baseUrl) {
     await player.settle();
     state = await compare(player, '3-drag');
 
-    // Tools -> Reset from the menu bar.
+    // Tools -> Reset from the menu bar; the menu open, text and all, is the runner's.
     await player.tap(20, 309);
     await player.settle();
+    await compare(player, '4a-menu');
     await player.tap(20, 254);
     await player.settle();
     await compare(player, '4-reset');
@@ -89,6 +90,7 @@ async function play(browser, baseUrl) {
     // Ctrl+A opens the About box (kept from the browser's select-all); its OK closes it.
     check(await player.ctrlKey('A') === true, 'Ctrl+A is kept from the browser');
     await player.settle();
+    await compare(player, '5-about-open');
     await player.tap(218, 13);
     await player.settle();
     await compare(player, '5-about-and-back');
