@@ -79,13 +79,8 @@ void MemcpyFrame() {
     asm volatile("" : : "r"(s.to.data()) : "memory");
 }
 
-// The full repaint's work with nothing in between: fill, 64 gem squares, one copy out.
-void SquaresStraight() {
-    Straight& s = Buffers();
-    std::fill_n(s.back.begin(), kWidth, 0xFFFFFFu); // one row, then copies of it
-    for (int r = 1; r < kClientRows; ++r) {
-        std::memcpy(&s.back[static_cast<std::size_t>(r) * kWidth], s.back.data(), kWidth * 4);
-    }
+// The 64 gem squares of a full repaint written into the back buffer, then the client copied out.
+void SquaresAndCopyOut(Straight& s) {
     for (int cell = 0; cell < 64; ++cell) {
         const int left = (cell % 8) * 30;
         const int top = (cell / 8) * 30;
@@ -99,6 +94,16 @@ void SquaresStraight() {
     asm volatile("" : : "r"(s.out.data()) : "memory");
 }
 
+// The full repaint's work with nothing in between: fill, 64 gem squares, one copy out.
+void SquaresStraight() {
+    Straight& s = Buffers();
+    std::fill_n(s.back.begin(), kWidth, 0xFFFFFFu); // one row, then copies of it
+    for (int r = 1; r < kClientRows; ++r) {
+        std::memcpy(&s.back[static_cast<std::size_t>(r) * kWidth], s.back.data(), kWidth * 4);
+    }
+    SquaresAndCopyOut(s);
+}
+
 // The same work without its overdraw: the white written only below the board, where no square
 // covers it, then the 64 squares and the copy out.
 void SquaresUncovered() {
@@ -108,17 +113,7 @@ void SquaresUncovered() {
         std::memcpy(&s.back[static_cast<std::size_t>(r) * kWidth], &s.back[240 * kWidth],
                     kWidth * 4);
     }
-    for (int cell = 0; cell < 64; ++cell) {
-        const int left = (cell % 8) * 30;
-        const int top = (cell / 8) * 30;
-        const int from = (cell % 7) * 30;
-        for (int r = 0; r < 30; ++r) {
-            std::memcpy(&s.back[static_cast<std::size_t>(top + r) * kWidth + left],
-                        &s.strip[static_cast<std::size_t>(r) * 300 + from], 30 * 4);
-        }
-    }
-    std::memcpy(s.out.data(), s.back.data(), s.out.size() * sizeof(std::uint32_t));
-    asm volatile("" : : "r"(s.out.data()) : "memory");
+    SquaresAndCopyOut(s);
 }
 
 // The whole-board fall's work with nothing in between: 56 gems copied one row lower by the

@@ -7,23 +7,11 @@
 // rounds. Run by bench/ratios.sh.
 //   node display_frames.mjs --game DIR --chromium PATH --modules DIR [--rates 1,4] [--rounds N]
 import { servePage } from '../../tests/web/static_server.mjs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+import { benchArgs } from './bench_args.mjs';
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) {
-    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-}
-for (const name of ['game', 'chromium', 'modules']) {
-    if (!args[name]) {
-        console.error(`display_frames.mjs: missing --${name}`);
-        process.exit(2);
-    }
-}
+const { args, chromium } = benchArgs('display_frames.mjs', ['game']);
 const rounds = Number(args.rounds || 5);
 const rates = (args.rates || '1,4').split(',').map(Number);
-const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
-const { chromium } = require('playwright-core');
 
 // Before the page's own scripts: the refresh loop, registered first so that in every refresh it
 // runs before the game's own animation frame (it sees the frames of the refreshes before).

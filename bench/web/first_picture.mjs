@@ -9,22 +9,10 @@
 //   node first_picture.mjs --game DIR --bare DIR --chromium PATH --modules DIR [--rounds N]
 //                          [--before DIR]
 import { servePage } from '../../tests/web/static_server.mjs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+import { benchArgs } from './bench_args.mjs';
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) {
-    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-}
-for (const name of ['game', 'bare', 'chromium', 'modules']) {
-    if (!args[name]) {
-        console.error(`first_picture.mjs: missing --${name}`);
-        process.exit(2);
-    }
-}
+const { args, chromium } = benchArgs('first_picture.mjs', ['game', 'bare']);
 const rounds = Number(args.rounds || 15);
-const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
-const { chromium } = require('playwright-core');
 
 
 // Notes the first putImageData of any 2D context on the page, and how many measureText calls

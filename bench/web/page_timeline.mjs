@@ -5,22 +5,10 @@
 // navigation. Not a test; what docs/performance.md quotes for the page's own start.
 //   node page_timeline.mjs --page DIR --chromium PATH --modules DIR [--rounds N]
 import { servePage } from '../../tests/web/static_server.mjs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+import { benchArgs } from './bench_args.mjs';
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) {
-    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-}
-for (const name of ['page', 'chromium', 'modules']) {
-    if (!args[name]) {
-        console.error(`page_timeline.mjs: missing --${name}`);
-        process.exit(2);
-    }
-}
+const { args, chromium } = benchArgs('page_timeline.mjs', ['page']);
 const rounds = Number(args.rounds || 9);
-const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
-const { chromium } = require('playwright-core');
 
 const server = await servePage(args.page);
 

@@ -9,22 +9,10 @@
 // --keep writes the last round's whole trace, for a trace viewer.
 import { servePage } from '../../tests/web/static_server.mjs';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+import { benchArgs } from './bench_args.mjs';
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) {
-    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-}
-for (const name of ['page', 'chromium', 'modules']) {
-    if (!args[name]) {
-        console.error(`page_trace.mjs: missing --${name}`);
-        process.exit(2);
-    }
-}
+const { args, chromium } = benchArgs('page_trace.mjs', ['page']);
 const rounds = Number(args.rounds || 7);
-const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
-const { chromium } = require('playwright-core');
 
 // Marks the first putImageData in the trace (a user-timing mark), before the page's scripts run.
 function watch() {
