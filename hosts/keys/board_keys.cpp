@@ -33,6 +33,12 @@ RingCell CellOf(const FocusRing& ring) {
 
 bool BoardKeys::Take(const HostEvent& key, const KeyScene& scene, StandIns& standIns) {
     const unsigned code = key.virtualKey;
+    // The ring shows only while the board takes the keys: not over the menu or a box, nor after
+    // the key that opens the menu or gives a command (which may open the About box).
+    if (key.kind == HostEvent::Kind::KeyDown &&
+        (scene.dialogUp || scene.menuOpen || code == VK_F10 || key.control)) {
+        ring_.shown = false;
+    }
     if (code >= held_.size() || !IsBoardKey(code)) {
         return false;
     }

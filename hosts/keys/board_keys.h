@@ -43,7 +43,8 @@ class BoardKeys {
     // neighbour (down, a move and up at the neighbour's centre); `standIns` then gets those pen
     // events, for the window system to route in the key's place. Each shows the ring. Keys a
     // dialog or an open menu is up to take, and keys with Ctrl or Alt, are not the board's; nor
-    // is a key's release unless its press was. A held Enter, Space or drag acts once.
+    // is a key's release unless its press was. A held Enter, Space or drag acts once. Those keys,
+    // F10 (the menu's) and any key with Ctrl (a command's) hide the ring.
     bool Take(const HostEvent& key, const KeyScene& scene, StandIns& standIns);
 
     // The host's own pointer or touch input, as it hands it on: hides the ring, and a press on
