@@ -7,7 +7,7 @@
 // rounds. Run by bench/ratios.sh.
 //   node display_frames.mjs --game DIR --chromium PATH --modules DIR [--rates 1,4] [--rounds N]
 import { servePage } from '../../tests/web/static_server.mjs';
-import { benchArgs } from './bench_args.mjs';
+import { benchArgs } from './harness.mjs';
 
 const { args, chromium } = benchArgs('display_frames.mjs', ['game']);
 const rounds = Number(args.rounds || 5);

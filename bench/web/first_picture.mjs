@@ -9,7 +9,7 @@
 //   node first_picture.mjs --game DIR --bare DIR --chromium PATH --modules DIR [--rounds N]
 //                          [--before DIR]
 import { servePage } from '../../tests/web/static_server.mjs';
-import { benchArgs } from './bench_args.mjs';
+import { benchArgs, median } from './harness.mjs';
 
 const { args, chromium } = benchArgs('first_picture.mjs', ['game', 'bare']);
 const rounds = Number(args.rounds || 15);
@@ -73,10 +73,6 @@ async function firstPicture(browser, url) {
     return r;
 }
 
-const median = (v) => {
-    const s = [...v].sort((a, b) => a - b);
-    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
 
 const game = await servePage(args.game);
 const bare = await servePage(args.bare);

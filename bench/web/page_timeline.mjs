@@ -5,7 +5,7 @@
 // navigation. Not a test; what docs/performance.md quotes for the page's own start.
 //   node page_timeline.mjs --page DIR --chromium PATH --modules DIR [--rounds N]
 import { servePage } from '../../tests/web/static_server.mjs';
-import { benchArgs } from './bench_args.mjs';
+import { benchArgs, median } from './harness.mjs';
 
 const { args, chromium } = benchArgs('page_timeline.mjs', ['page']);
 const rounds = Number(args.rounds || 9);
@@ -61,10 +61,6 @@ try {
     await browser.close();
     server.close();
 }
-const median = (v) => {
-    const s = [...v].sort((a, b) => a - b);
-    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
 for (const [name, v] of Object.entries(seen).sort((a, b) => median(a[1]) - median(b[1]))) {
     console.log(`  ${median(v).toFixed(1).padStart(6)} ms  ${name}`);
 }

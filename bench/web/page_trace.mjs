@@ -9,7 +9,7 @@
 // --keep writes the last round's whole trace, for a trace viewer.
 import { servePage } from '../../tests/web/static_server.mjs';
 import fs from 'node:fs';
-import { benchArgs } from './bench_args.mjs';
+import { benchArgs, median } from './harness.mjs';
 
 const { args, chromium } = benchArgs('page_trace.mjs', ['page']);
 const rounds = Number(args.rounds || 7);
@@ -99,10 +99,6 @@ try {
     await browser.close();
     server.close();
 }
-const median = (v) => {
-    const s = [...v].sort((a, b) => a - b);
-    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
 console.log(`  first picture ${median(first).toFixed(1)} ms after the navigation; the main ` +
             `thread busy ${median(busy).toFixed(1)} ms of it (medians of ${rounds} rounds)`);
 for (const [name, v] of Object.entries(seen)) {

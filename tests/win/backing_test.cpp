@@ -111,11 +111,7 @@ class BackingTest : public WinTest {};
 TEST_F(BackingTest, TheMainWindowInPlaceKeepsOnlyTheRowsTheMenuBarCovers) {
     RegisterTestClass();
     HWND hwnd = MakeDefaultWindow();
-    SHMENUBARINFO mbi{};
-    mbi.cbSize = sizeof(mbi);
-    mbi.hwndParent = hwnd;
-    mbi.nToolBarId = 102;
-    mbi.hInstRes = vantrel::ProgramModule();
+    SHMENUBARINFO mbi = ProgramMenuBar(hwnd);
     ASSERT_TRUE(SHCreateMenuBar(&mbi));
     FillClient(hwnd, RGB(255, 0, 0), RECT{0, 0, 240, 296});
     const vantrel::win::Window* w = vantrel::win::FindWindowRecord(hwnd);

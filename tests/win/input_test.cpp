@@ -20,11 +20,7 @@ class InputTest : public WinTest {
     HWND MakeMainWithMenuBar() {
         RegisterTestClass();
         HWND main = MakeDefaultWindow(u"Main");
-        SHMENUBARINFO mbi{};
-        mbi.cbSize = sizeof(mbi);
-        mbi.hwndParent = main;
-        mbi.nToolBarId = 102;
-        mbi.hInstRes = vantrel::ProgramModule();
+        SHMENUBARINFO mbi = ProgramMenuBar(main);
         EXPECT_TRUE(SHCreateMenuBar(&mbi));
         menuBar_ = mbi.hwndMB;
         return main;

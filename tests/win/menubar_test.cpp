@@ -19,11 +19,7 @@ class MenuBarTest : public WinTest {
         WinTest::SetUp();
         RegisterTestClass();
         main_ = MakeDefaultWindow(u"Main");
-        SHMENUBARINFO mbi{};
-        mbi.cbSize = sizeof(mbi);
-        mbi.hwndParent = main_;
-        mbi.nToolBarId = 102;
-        mbi.hInstRes = vantrel::ProgramModule();
+        SHMENUBARINFO mbi = ProgramMenuBar(main_);
         ASSERT_TRUE(SHCreateMenuBar(&mbi));
         bar_ = mbi.hwndMB;
         ASSERT_TRUE(IsWindow(bar_));

@@ -33,11 +33,7 @@ TEST_F(ScreenTest, DefaultWindowAndTheShellsMoveLeaveTheGameAreaBetweenTheBars) 
     EXPECT_EQ(r.right, 240);
     EXPECT_EQ(r.bottom, 322);
     // The shell's own sequence: the bottom less the menu bar, edges passed as width and height.
-    SHMENUBARINFO mbi{};
-    mbi.cbSize = sizeof(mbi);
-    mbi.hwndParent = hwnd;
-    mbi.nToolBarId = 102;
-    mbi.hInstRes = vantrel::ProgramModule();
+    SHMENUBARINFO mbi = ProgramMenuBar(hwnd);
     ASSERT_TRUE(SHCreateMenuBar(&mbi));
     r.bottom -= 26;
     ASSERT_TRUE(MoveWindow(hwnd, r.left, r.top, r.right, r.bottom, FALSE));
@@ -286,11 +282,7 @@ LRESULT CALLBACK StartUpProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     Log().push_back(Seen{h, m, w, l});
     switch (m) {
     case WM_CREATE: {
-        SHMENUBARINFO mbi{};
-        mbi.cbSize = sizeof(mbi);
-        mbi.hwndParent = h;
-        mbi.nToolBarId = 102;
-        mbi.hInstRes = vantrel::ProgramModule();
+        SHMENUBARINFO mbi = ProgramMenuBar(h);
         SHCreateMenuBar(&mbi);
         RECT client;
         GetClientRect(h, &client);

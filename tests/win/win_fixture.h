@@ -1,6 +1,7 @@
 // win_fixture.h: a clean window system over the memory host for each test, a scripted feed of
-// host events, a recording window procedure whose behaviour a test can replace, solid fills, and
-// a private runtime folder for a test whose window is published on a desktop.
+// host events, a recording window procedure whose behaviour a test can replace, solid fills, the
+// program's menu bar, and a private runtime folder for a test whose window is published on a
+// desktop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,6 +59,16 @@ inline void Fill(HDC dc, COLORREF colour, RECT r) {
     FillRect(dc, &r, b);
     DeleteObject(b);
 }
+// The program's own menu bar (Tools, resource 102) asked for over `parent`, as the shell asks.
+inline SHMENUBARINFO ProgramMenuBar(HWND parent) {
+    SHMENUBARINFO mbi{};
+    mbi.cbSize = sizeof(mbi);
+    mbi.hwndParent = parent;
+    mbi.nToolBarId = 102;
+    mbi.hInstRes = vantrel::ProgramModule();
+    return mbi;
+}
+
 inline void FillClient(HWND hwnd, COLORREF colour, RECT r) {
     HDC dc = GetDC(hwnd);
     Fill(dc, colour, r);

@@ -1,6 +1,6 @@
-// bench_args.mjs: what the page benchmarks share between their command line and the browser:
-// `--name value` pairs, the ones each needs checked, and playwright-core's chromium from the
-// modules folder given (the tests' own copy, so no benchmark installs one of its own).
+// harness.mjs: what the page benchmarks share: their `--name value` options, the ones each needs
+// checked, playwright-core's chromium from the modules folder given (the tests' own copy, so no
+// benchmark installs one of its own), and the median of their rounds.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -18,4 +18,10 @@ export function benchArgs(tool, required) {
     }
     const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
     return { args, chromium: require('playwright-core').chromium };
+}
+
+// The median of a list of numbers.
+export function median(v) {
+    const s = [...v].sort((a, b) => a - b);
+    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
