@@ -116,11 +116,11 @@ inline constexpr std::uint32_t kMaxWaitMs = 600000;
 inline constexpr std::size_t kMaxMenuText = 40;
 // The named keys: Return and Escape, which an open About box acts on (`key RETURN`), and F10, Up
 // and Down, which open the menu and move through it.
-inline constexpr char kReturnKey = 0x0D;
-inline constexpr char kEscapeKey = 0x1B;
-inline constexpr char kF10Key = 0x79;
-inline constexpr char kUpKey = 0x26;
-inline constexpr char kDownKey = 0x28;
+inline constexpr char kReturnKey = VK_RETURN;
+inline constexpr char kEscapeKey = VK_ESCAPE;
+inline constexpr char kF10Key = VK_F10;
+inline constexpr char kUpKey = VK_UP;
+inline constexpr char kDownKey = VK_DOWN;
 struct NamedKey {
     std::string_view name;
     char key;

@@ -9,7 +9,7 @@
 import { servePage } from '../../tests/web/static_server.mjs';
 import { benchArgs } from './harness.mjs';
 
-const { args, chromium } = benchArgs('display_frames.mjs', ['game']);
+const { args, launch } = benchArgs('display_frames.mjs', ['game']);
 const rounds = Number(args.rounds || 5);
 const rates = (args.rates || '1,4').split(',').map(Number);
 
@@ -76,8 +76,7 @@ async function move(browser, url, rate) {
 
 const game = await servePage(args.game);
 const url = `http://127.0.0.1:${game.address().port}/?seed=${SEED}`;
-const launchArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-const browser = await chromium.launch({ executablePath: args.chromium, args: launchArgs });
+const browser = await launch();
 try {
     await move(browser, url, 1); // the browser's own caches warmed
     for (const rate of rates) {

@@ -11,7 +11,7 @@
 import { servePage } from '../../tests/web/static_server.mjs';
 import { benchArgs, median } from './harness.mjs';
 
-const { args, chromium } = benchArgs('first_picture.mjs', ['game', 'bare']);
+const { args, launch } = benchArgs('first_picture.mjs', ['game', 'bare']);
 const rounds = Number(args.rounds || 15);
 
 
@@ -84,8 +84,7 @@ const p = []; // the page before: put, shown, and each as a ratio to the bare pa
 const ps = [];
 const pRatios = [];
 const psRatios = [];
-const launchArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-const browser = await chromium.launch({ executablePath: args.chromium, args: launchArgs });
+const browser = await launch();
 const g = [];
 const b = [];
 const ratios = [];

@@ -1,6 +1,6 @@
 // harness.mjs: what the page benchmarks share: their `--name value` options, the ones each needs
-// checked, playwright-core's chromium from the modules folder given (the tests' own copy, so no
-// benchmark installs one of its own), and the median of their rounds.
+// checked, a launch of Chromium through playwright-core from the modules folder given (the tests'
+// own copy, so no benchmark installs one of its own), and the median of their rounds.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -17,7 +17,10 @@ export function benchArgs(tool, required) {
         }
     }
     const require = createRequire(path.join(path.resolve(args.modules), 'package.json'));
-    return { args, chromium: require('playwright-core').chromium };
+    const { chromium } = require('playwright-core');
+    // Chromium's sandbox does not start as root.
+    const sandbox = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+    return { args, launch: () => chromium.launch({ executablePath: args.chromium, args: sandbox }) };
 }
 
 // The median of a list of numbers.

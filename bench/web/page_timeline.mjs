@@ -7,7 +7,7 @@
 import { servePage } from '../../tests/web/static_server.mjs';
 import { benchArgs, median } from './harness.mjs';
 
-const { args, chromium } = benchArgs('page_timeline.mjs', ['page']);
+const { args, launch } = benchArgs('page_timeline.mjs', ['page']);
 const rounds = Number(args.rounds || 9);
 
 const server = await servePage(args.page);
@@ -32,8 +32,7 @@ function watch() {
     document.addEventListener('DOMContentLoaded', () => mark('document parsed'));
 }
 
-const browser = await chromium.launch({ executablePath: args.chromium,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+const browser = await launch();
 const seen = {};
 try {
     for (let round = 0; round <= rounds; ++round) {

@@ -11,7 +11,7 @@ import { servePage } from '../../tests/web/static_server.mjs';
 import fs from 'node:fs';
 import { benchArgs, median } from './harness.mjs';
 
-const { args, chromium } = benchArgs('page_trace.mjs', ['page']);
+const { args, launch } = benchArgs('page_trace.mjs', ['page']);
 const rounds = Number(args.rounds || 7);
 
 // Marks the first putImageData in the trace (a user-timing mark), before the page's scripts run.
@@ -67,8 +67,7 @@ function summarise(trace) {
 }
 
 const server = await servePage(args.page);
-const browser = await chromium.launch({ executablePath: args.chromium,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+const browser = await launch();
 const seen = {};
 const busy = [];
 const first = [];

@@ -320,19 +320,19 @@ bool KeyEventFor(const SDL_KeyboardEvent& key, HostEvent& event) {
 unsigned VirtualKeyForButton(int button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-        return 0x0D; // Return: a tap on the board, the menu's pick, the box's OK
+        return VK_RETURN; // a tap on the board, the menu's pick, the box's OK
     case SDL_CONTROLLER_BUTTON_B:
-        return 0x1B; // Escape
+        return VK_ESCAPE;
     case SDL_CONTROLLER_BUTTON_START:
-        return 0x79; // F10: the menu
+        return VK_F10; // the menu
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return 0x25;
+        return VK_LEFT;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return 0x26;
+        return VK_UP;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return 0x27;
+        return VK_RIGHT;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return 0x28;
+        return VK_DOWN;
     default:
         return 0;
     }
@@ -415,9 +415,9 @@ void Controllers::Axis(const SDL_ControllerAxisEvent& e, std::vector<HostEvent>&
     unsigned& leaning = across ? pad->stickX : pad->stickY;
     unsigned want = leaning;
     if (e.value <= -kStickPress) {
-        want = across ? 0x25 : 0x26;
+        want = across ? VK_LEFT : VK_UP;
     } else if (e.value >= kStickPress) {
-        want = across ? 0x27 : 0x28;
+        want = across ? VK_RIGHT : VK_DOWN;
     } else if (e.value > -kStickRelease && e.value < kStickRelease) {
         want = 0;
     }

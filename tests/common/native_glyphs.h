@@ -16,11 +16,12 @@ class NativeGlyphs : public ::testing::Environment {
     void TearDown() override { vantrel::SetGlyphSource(nullptr); }
 };
 
-// Called once at namespace scope:
+// Called at namespace scope by each test file that draws text (a binary's second call adds
+// nothing):
 //   [[maybe_unused]] const bool glyphs = testglyphs::ForTheBinary();
 inline bool ForTheBinary() {
-    ::testing::AddGlobalTestEnvironment(new NativeGlyphs);
-    return true;
+    static const bool added = (::testing::AddGlobalTestEnvironment(new NativeGlyphs), true);
+    return added;
 }
 
 } // namespace testglyphs

@@ -14,6 +14,7 @@
 #include "native_glyphs.h"
 #include "surface_fixture.h"
 
+using gdi_test::Same;
 using gdi_test::Surface;
 
 namespace {
@@ -173,10 +174,6 @@ Outcome Play(const std::vector<Step>& steps, bool writeEachStep) {
     DeleteObject(spare);
     out.screen = screen;
     return out;
-}
-
-bool Same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 const Case kRuns[] = {

@@ -1,5 +1,5 @@
-// surface_fixture.h: small memory surfaces with known patterns, and a pixel read-out, shared by
-// the drawing tests.
+// surface_fixture.h: small memory surfaces with known patterns, a pixel read-out and a rectangle
+// comparison, shared by the drawing tests.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,10 @@
 #include "vantrel/gdi.h"
 
 namespace gdi_test {
+
+inline bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 // A memory context with its own bitmap; frees both (in the order the game uses) when it goes.
 struct Surface {

@@ -12,6 +12,7 @@
 #include "surface_fixture.h"
 #include "vantrel/gdi.h"
 
+using gdi_test::Same;
 using gdi_test::Surface;
 using namespace vantrel::gdi;
 
@@ -23,10 +24,6 @@ constexpr int kW = 20, kH = 16;
 bool IsEmptyDirty(HDC dc) {
     RECT r = TakeDirtyRect(dc);
     return r.right <= r.left || r.bottom <= r.top;
-}
-
-bool Same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 TEST(Target, DrawsThroughOriginOnlyInsideItsClip) {

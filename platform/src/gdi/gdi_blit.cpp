@@ -214,11 +214,6 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
         src->pixels + static_cast<std::size_t>(sy) * src->width + static_cast<std::size_t>(sx);
     const rows::ConstBlock from{sp, static_cast<std::size_t>(src->width)};
     const bool sameArea = SharePixels(*dst, *src);
-    if (!sameArea && rop == SRCCOPY && !dst->target && dst->bitmap != nullptr &&
-        src->bitmap != nullptr && !src->target) {
-        HoldCopy(*dst, area, sp, static_cast<std::size_t>(src->width));
-        return TRUE;
-    }
     Settle();
     if (!sameArea && rop == SRCCOPY && dst->target && src->bitmap != nullptr && !src->target) {
         CopyOntoWindow(*dst, *src->bitmap, area, sx, sy);

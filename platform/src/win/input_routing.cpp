@@ -71,12 +71,7 @@ void PenDown(int x, int y) {
     if (popup != 0 && hit != popup) {
         // A tap outside an open popup (the top bar, another window, the menu bar and its
         // button included) only closes it.
-        const Window* p = s.windows.Find(popup);
-        if (Window* bar = p != nullptr ? s.windows.Find(p->owner) : nullptr) {
-            ClosePopup(*bar);
-        } else {
-            DestroyWindow(AsHwnd(popup));
-        }
+        DismissPopup(popup);
         s.capture = CaptureKind::Swallow;
         return;
     }

@@ -203,11 +203,7 @@ void PickItem(HWND popupHandle, Window& popup, int index) {
     WORD id = popup.popupItems[static_cast<std::size_t>(index)].id;
     Window* bar = FindWindowRecord(AsHwnd(popup.owner));
     std::uintptr_t parent = bar != nullptr ? bar->menuParent : 0;
-    if (bar != nullptr) {
-        ClosePopup(*bar);
-    } else {
-        DestroyWindow(popupHandle);
-    }
+    DismissPopup(HandleValue(popupHandle));
     if (FindWindowRecord(AsHwnd(parent)) != nullptr) {
         Post(AsHwnd(parent), WM_COMMAND, MAKEWPARAM(id, 0), 0);
     }
@@ -280,6 +276,15 @@ void ClosePopup(Window& bar) {
     DrawBar(bar);
 }
 
+void DismissPopup(std::uintptr_t popup) {
+    const Window* p = Sys().windows.Find(popup);
+    if (Window* bar = p != nullptr ? Sys().windows.Find(p->owner) : nullptr) {
+        ClosePopup(*bar);
+    } else {
+        DestroyWindow(AsHwnd(popup));
+    }
+}
+
 std::uintptr_t OpenPopup() {
     std::uintptr_t found = 0;
     Sys().windows.ForEach([&](std::uintptr_t h, const Window& w) {
@@ -325,7 +330,6 @@ void PopupKey(std::uintptr_t popupHandle, unsigned virtualKey) {
     if (popup == nullptr) {
         return;
     }
-    Window* bar = Sys().windows.Find(popup->owner);
     switch (virtualKey) {
     case VK_UP:
     case VK_DOWN:
@@ -344,11 +348,7 @@ void PopupKey(std::uintptr_t popupHandle, unsigned virtualKey) {
         return;
     case VK_ESCAPE:
     case VK_F10:
-        if (bar != nullptr) {
-            ClosePopup(*bar);
-        } else {
-            DestroyWindow(AsHwnd(popupHandle));
-        }
+        DismissPopup(popupHandle);
         return;
     default:
         return;
@@ -427,15 +427,10 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: {
         int i = ItemAt(*popup, x, y);
         bool inside = x >= 0 && y >= 0 && x < popup->Width() && y < popup->Height();
-        Window* bar = FindWindowRecord(AsHwnd(popup->owner));
         if (i >= 0 && Pickable(popup->popupItems[static_cast<std::size_t>(i)])) {
             PickItem(hwnd, *popup, i);
         } else if (!inside) {
-            if (bar != nullptr) {
-                ClosePopup(*bar);
-            } else {
-                DestroyWindow(hwnd);
-            }
+            DismissPopup(HandleValue(hwnd));
         } else if (popup->highlighted != -1) {
             popup->highlighted = -1;
             DrawPopup(*popup);

@@ -238,6 +238,8 @@ LRESULT CALLBACK MenuBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PopupProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK DialogWindowProc(HWND, UINT, WPARAM, LPARAM);
 void ClosePopup(Window& bar);
+// Closes an open popup: through its menu bar, or alone when it has none.
+void DismissPopup(std::uintptr_t popup);
 // The open popup, if any (so a tap outside closes it).
 std::uintptr_t OpenPopup();
 // F10, as a system's menu key: opens the first drop-down of the menu bar whose commands go to
